@@ -1,0 +1,117 @@
+// Files and directories by DOS path.
+//
+// Sharing modes become advisory locks (flock) held while the file is open:
+// deny-read-and-write an exclusive lock, deny-write a shared lock, deny-none no
+// lock; a deny-none open still fails while another open holds an exclusive
+// lock. A conflicting open fails with error 32 at once (no waiting).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+enum class Access { Read, Write, ReadWrite };
+enum class Share { DenyNone, DenyWrite, DenyReadWrite };
+
+// File attribute bits of the system.
+enum Attribute : uint16_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolume = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+};
+
+// An open host file. Move-only; closes itself when destroyed.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+  // The DOS path the file was opened by (for messages).
+  const std::string& Name() const { return name_; }
+
+ private:
+  friend int Open(File&, std::string_view, Access, Share);
+  friend int Create(File&, std::string_view, Share, bool);
+  friend int Close(File&);
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Opens an existing file.
+int Open(File& f, std::string_view path, Access access, Share share);
+
+// Creates a file, or truncates an existing one, and opens it for reading and
+// writing. With `workFile` the final component is never followed when it is a
+// symbolic link (for the system's own work files in shared directories).
+int Create(File& f, std::string_view path, Share share, bool workFile = false);
+
+int Close(File& f);
+
+// Reads up to n bytes; `got` < n only at the end of the file.
+int Read(File& f, void* buffer, size_t n, size_t& got);
+// Writes all n bytes; a short write (disk full) is error 101.
+int Write(File& f, const void* buffer, size_t n);
+int Seek(File& f, int64_t offset);
+int Tell(File& f, int64_t& offset);
+int Size(File& f, int64_t& size);
+// Cuts the file at the current position.
+int Truncate(File& f);
+int GetTime(File& f, uint32_t& packed);
+int SetTime(File& f, uint32_t packed);
+
+// By name.
+int DeleteFile(std::string_view path);
+int RenameFile(std::string_view from, std::string_view to);
+int MakeDirectory(std::string_view path);    // error 5 when it exists
+int RemoveDirectory(std::string_view path);
+int GetAttributes(std::string_view path, uint16_t& attributes);
+int SetAttributes(std::string_view path, uint16_t attributes);
+// Packed date-time of the modification time, local time, two-second grain.
+int GetFileTime(std::string_view path, uint32_t& packed);
+int SetFileTime(std::string_view path, uint32_t packed);
+int GetFileSize(std::string_view path, int64_t& size);
+
+// One entry of a directory search.
+struct SearchRec {
+  uint16_t Attr = 0;
+  uint32_t Time = 0;
+  int64_t Size = 0;
+  std::string Name;  // 8.3, upper case
+
+  // Search state.
+  std::vector<std::string> pending_;  // host names not yet reported
+  std::string hostDir_;
+  std::string pattern_;
+  uint16_t mask_ = 0;
+};
+
+// Directory search with a DOS wildcard pattern ("C:\NL\NODELIST.???",
+// "C:\TMP\$ME$*.*") and attribute mask. Reports only entries whose names fit
+// 8.3, in upper case; "." and ".." never. Entries with the hidden, system or
+// directory attribute are reported only when the mask holds that bit. Returns
+// 0, 18 when nothing (more) matches, or 3 / 15 for a bad directory.
+int FindFirst(std::string_view pattern, uint16_t attributeMask, SearchRec& rec);
+int FindNext(SearchRec& rec);
+
+// DOS wildcard match of an 8.3 name against an 8.3 pattern: "*" fills the rest
+// of its part with "?", "?" matches one character or none at the end of a
+// part; letters compare without regard to case.
+bool WildcardMatch(std::string_view name, std::string_view pattern);
+
+// Whether a name fits 8.3 (1-8 characters, optional "." and 1-3 characters).
+bool IsShortName(std::string_view name);
+
+}  // namespace plat

@@ -1,0 +1,56 @@
+// Scratch trees and program runs for the tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace txtest {
+
+// A temporary host directory, removed at the end of the test. With
+// mapDriveC, drive C: is mapped to it (TARNIX_DRIVE_C) and the platform's
+// drive table reloaded, so "C:\X" is <dir>/X.
+class ScratchDir {
+ public:
+  explicit ScratchDir(bool mapDriveC = true);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& Host() const { return root_; }
+  // Host path of a relative path ("fido/nodelist").
+  std::string HostPath(std::string_view relative) const;
+  void MakeDirs(std::string_view relative) const;
+  void WriteFile(std::string_view relative, std::string_view content) const;
+  std::string ReadFile(std::string_view relative) const;
+  bool Exists(std::string_view relative) const;
+
+ private:
+  std::string root_;
+  std::string savedDriveC_;
+  bool hadDriveC_ = false;
+  bool mapped_ = false;
+};
+
+std::string ReadHostFile(const std::string& path);
+void WriteHostFile(const std::string& path, std::string_view content);
+
+// ../shared/data beside the project (from TX_SHARED_DIR or the source tree).
+std::string SharedDataDir();
+// The build's bin directory (TX_BIN_DIR).
+std::string BinDir();
+std::string SourceDir();
+
+struct RunResult {
+  int ExitCode = -1;  // 128 + n for a signal
+  std::string Output; // standard output and standard error together
+};
+
+// Runs a program with arguments; `env` entries "NAME=value" are set on top of
+// the current environment ("NAME=" alone removes NAME). Standard input is the
+// given text (or /dev/null when empty). Times out after `timeoutSeconds`.
+RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                     std::string_view input = {}, const std::string& workDir = {},
+                     int timeoutSeconds = 120);
+
+}  // namespace txtest
