@@ -1,0 +1,7 @@
+#include "config/configuration.h"
+
+namespace tx {
+
+Configuration Cfg;
+
+}  // namespace tx
