@@ -1,0 +1,24 @@
+// The line each program writes at exit when it ends with an error code.
+#include "common/errors.h"
+#include "common/exitproc.h"
+#include "common/textout.h"
+
+namespace tx {
+
+std::string ExitTag(int code) {
+  if (code > 255) return "XMS";
+  if (code >= 200) return "RUN";
+  if (code >= 109) return "PRG";
+  return "DOS";
+}
+
+void InstallExitTimeErrorLine() {
+  InstallExitProcedure([](int code) {
+    // 255 is the user's own abort; it needs no explanation.
+    if (code == 0 || code == 255) return;
+    if (OutputLineOpen()) Say("\n");
+    SayLine(ExitTag(code) + " error: " + ErrorText(code));
+  });
+}
+
+}  // namespace tx
