@@ -36,7 +36,7 @@ enum class DecodeResult {
   BadMagic,     // not "Tarnix"
   BadVersion,   // version byte not 1
   BadPlatform,  // platform byte not 1
-  Damaged,      // truncated, or the section directory points outside the file
+  Damaged,      // truncated, a section outside the file, or a table whose lengths run past it
 };
 
 // Decodes a whole TARNIX.BIN image into a configuration, as tarnix reads it:
@@ -44,18 +44,20 @@ enum class DecodeResult {
 // reads outside the image nor allocates what the image merely claims.
 DecodeResult DecodeConfiguration(std::span<const uint8_t> image, Configuration& cfg);
 
-// tarnix: loads the file into cfg, retrying ten times while it is locked;
-// every failure writes its line, counts an error and ends the program (Halt)
-// with the exit code of the run control: 114 missing or damaged, 120 locked,
-// 0 another version or platform.
-void LoadConfiguration(std::string_view path, Configuration& cfg);
+// tarnix: loads the file into cfg, retrying ten times while it is locked
+// (about two seconds apart); every failure writes its line, adds one to
+// errorCount (the run's ErrorCount) and ends the program (Halt) with the exit
+// code of the run control: 114 missing, unreadable or damaged, 120 locked, 0
+// another version or platform. The instance lock is the caller's, after this.
+void LoadConfiguration(std::string_view path, Configuration& cfg, uint16_t& errorCount);
 
 // What nlsetup needs from its user interface while it reads or writes.
 class ConfigPrompts {
  public:
   virtual ~ConfigPrompts() = default;
   // The "Waiting" box for a locked file, text plus the number of failed
-  // attempts; false when the user answered Esc.
+  // attempts; false when the user answered Esc. Asked after every failed
+  // attempt; the next attempt follows about a second after it returns.
   virtual bool KeepWaiting(const std::string& text, int attempts) = 0;
   // The "Warning" box asked after Esc while saving; true when the user
   // pressed Esc again (the save is abandoned).
@@ -78,15 +80,17 @@ void SetNewConfigurationDefaults(SetupConfiguration& setup);
 // of the nine archivers into all four arrays.
 void SetBuiltInArchiverFields(Configuration& cfg);
 
-// nlsetup: false when the file does not exist or the user gave up waiting.
+// nlsetup: false when the file does not exist or the user gave up waiting
+// (or it cannot be opened for another reason than a lock, after a line).
 // Sets `changed` when the file came from another platform. A file of another
 // version ends the program (exit code 0).
 bool ReadBinaryConfiguration(std::string_view path, SetupConfiguration& setup, ConfigPrompts& ui,
                              bool& changed);
 
 // nlsetup: compiles the tables and writes the whole file; false when the user
-// abandoned the save. A compiled table over its limit ends the program after
-// its two lines (exit code 0).
+// abandoned the save, or the file could not be opened (other than locked) or
+// written, after a line. A compiled table over its limit ends the program
+// after its two lines (exit code 0), leaving the old file as it was.
 bool WriteBinaryConfiguration(std::string_view path, SetupConfiguration& setup, ConfigPrompts& ui);
 
 }  // namespace tx

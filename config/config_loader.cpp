@@ -1,0 +1,65 @@
+// tarnix's load of TARNIX.BIN: open with the retries, read, decode; every
+// failure is reported, counted and ends the program.
+#include <string>
+
+#include "common/exitproc.h"
+#include "common/fileops.h"
+#include "common/textout.h"
+#include "config/config_file_io.h"
+#include "config/configfile.h"
+#include "platform/errors.h"
+
+namespace tx {
+namespace {
+
+constexpr int kLockedAttempts = 10;
+constexpr unsigned kRetrySleepMs = 999;
+
+constexpr int kExitNormal = 0;
+constexpr int kExitConfiguration = 114;
+constexpr int kExitLocked = 120;
+
+[[noreturn]] void Fail(uint16_t& errorCount, const std::string& line, int exitCode) {
+  ++errorCount;
+  SayLine(line);
+  Halt(exitCode);
+}
+
+}  // namespace
+
+void LoadConfiguration(std::string_view path, Configuration& cfg, uint16_t& errorCount) {
+  const std::string name(path);
+  if (!FileExists(path)) Fail(errorCount, "Could not open config file " + name, kExitConfiguration);
+
+  plat::File file;
+  for (int failures = 0;;) {
+    const int rc = plat::Open(file, path, plat::Access::Read, plat::Share::DenyReadWrite);
+    if (rc == plat::kOk) break;
+    // Another open error will not go away by waiting, and there is no file
+    // to read on from.
+    if (!IsLockedError(rc)) Fail(errorCount, "Could not open config file " + name, kExitConfiguration);
+    if (++failures >= kLockedAttempts) Fail(errorCount, "1Cannot acces Tarnix.Bin!", kExitLocked);
+    PauseBeforeRetry(kRetrySleepMs);
+    PauseBeforeRetry(kRetrySleepMs);
+  }
+
+  std::vector<uint8_t> image;
+  bool cut = false;
+  const int rc = ReadFileImage(file, kMaxConfigFileSize, image, cut);
+  plat::Close(file);
+  const DecodeResult result = (rc != plat::kOk || cut) ? DecodeResult::Damaged : DecodeConfiguration(image, cfg);
+  switch (result) {
+    case DecodeResult::Ok:
+      return;
+    case DecodeResult::BadMagic:
+    case DecodeResult::BadVersion:
+      Fail(errorCount, "Configuration version error!", kExitNormal);
+    case DecodeResult::BadPlatform:
+      Fail(errorCount, std::string("Please start the nlsetup ") + kPlatformName + " program!", kExitNormal);
+    case DecodeResult::Damaged:
+      break;
+  }
+  Fail(errorCount, "Invalid configuration file " + name, kExitConfiguration);
+}
+
+}  // namespace tx
