@@ -50,12 +50,14 @@ class File {
   std::string name_;
 };
 
-// Opens an existing file.
+// Opens an existing file. Opening a read-only file for writing, or a
+// directory, is error 5; a sharing conflict 32.
 int Open(File& f, std::string_view path, Access access, Share share);
 
 // Creates a file, or truncates an existing one, and opens it for reading and
 // writing. With `workFile` the final component is never followed when it is a
-// symbolic link (for the system's own work files in shared directories).
+// symbolic link (for the system's own work files in shared directories): such
+// a link fails with 5, as does an existing read-only file.
 int Create(File& f, std::string_view path, Share share, bool workFile = false);
 
 int Close(File& f);
@@ -73,7 +75,8 @@ int GetTime(File& f, uint32_t& packed);
 int SetTime(File& f, uint32_t packed);
 
 // By name.
-int DeleteFile(std::string_view path);
+int DeleteFile(std::string_view path);  // error 5 for a read-only file or a directory
+// Never replaces an existing target (error 5); between drives error 17.
 int RenameFile(std::string_view from, std::string_view to);
 int MakeDirectory(std::string_view path);    // error 5 when it exists
 int RemoveDirectory(std::string_view path);
@@ -92,7 +95,7 @@ struct SearchRec {
   std::string Name;  // 8.3, upper case
 
   // Search state.
-  std::vector<std::string> pending_;  // host names not yet reported
+  std::vector<std::string> pending_;  // host names not yet reported, last one next
   std::string hostDir_;
   std::string pattern_;
   uint16_t mask_ = 0;

@@ -28,8 +28,11 @@ std::string HostToDos(std::string_view hostAbsolute);
 // Resolves a full DOS path ("C:\FIDO\NODELIST.123") to its host path. Each
 // component is matched against the directory's entries without regard to case
 // (an exact match first); a component that matches nothing keeps the case
-// given, so new files are created as the system names them. Returns 0, or 15
-// for a drive that does not exist, 3 for a malformed path.
+// given, so new files are created as the system names them. Any path that
+// ExpandPath takes is accepted (a relative one is expanded first, its given
+// components keeping their case); a trailing backslash gives a trailing "/".
+// Returns 0, or 15 for a drive that does not exist, 3 for a malformed path
+// (a colon after the drive, a zero byte).
 int DosToHost(std::string_view dosPath, std::string& hostPath);
 
 // Expands a path to a full DOS path in upper case: a relative path is taken
@@ -42,11 +45,13 @@ int ExpandPath(std::string_view path, std::string& full);
 // The current drive letter (upper case).
 char CurrentDrive();
 
-// Current directory of a drive ("C:\FIDO", root "C:\"). drive 0 = current.
+// Current directory of a drive ("C:\FIDO", root "C:\"): drive 0 = current,
+// a letter in either case, or 1 to 26 for A: to Z:. Returns 0 or 15.
 int GetCurrentDir(char drive, std::string& dir);
 
-// Makes a directory current on its drive; with a drive letter in the path,
-// that drive becomes the current drive. The host working directory follows
+// Makes a directory current on its drive; with a drive letter in the path (or
+// a host absolute path), that drive becomes the current drive. Returns 0, 3
+// when it is no directory, 15. The host working directory follows
 // the current directory of the current drive, so started programs run there.
 int ChangeDir(std::string_view path);
 

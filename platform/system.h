@@ -45,7 +45,8 @@ std::string GetEnvPath(std::string_view name);
 // entries no drive covers are left out.
 std::string GetEnvPathList();
 
-// The system's name and version for the separator line ("Linux 6.1.0").
+// The system's name and version for the separator line: the kernel's major
+// and minor release, Text "Linux 6.1".
 struct SystemVersion {
   int Major = 0, Minor = 0;
   std::string Text;

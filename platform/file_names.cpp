@@ -1,0 +1,141 @@
+// Operations on files and directories by name.
+//
+// DOS semantics where the host differs: a read-only file cannot be deleted,
+// a rename never replaces an existing file (the callers copy instead), a
+// rename between drives is "not same device", and making a directory that
+// exists is "access denied", which the callers take as success.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_path.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/host_util.h"
+#include "platform/system.h"
+
+namespace plat {
+
+namespace {
+
+std::string ParentOf(const std::string& host) {
+  size_t slash = host.find_last_of('/');
+  return slash == std::string::npos || slash == 0 ? "/" : host.substr(0, slash);
+}
+
+std::string WithoutTrailingSlash(std::string host) {
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return host;
+}
+
+// Host path of a name for the operations below, which act on the name itself
+// (a trailing backslash names no different file).
+int NameToHost(std::string_view path, std::string& host) {
+  int rc = detail::HostPathOf(path, host);
+  if (rc == kOk) host = WithoutTrailingSlash(host);
+  return rc;
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kOk;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the no-replace flag: test, then rename.
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) return EEXIST;
+  return rename(from.c_str(), to.c_str()) == 0 ? kOk : errno;
+}
+
+}  // namespace
+
+int DeleteFile(std::string_view path) {
+  std::string host;
+  int rc = NameToHost(path, host);
+  if (rc != kOk) return rc;
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0) return detail::PathError(errno, host, kErrAccessDenied);
+  if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return kErrAccessDenied;
+  if (unlink(host.c_str()) != 0) return detail::PathError(errno, host, kErrAccessDenied);
+  return kOk;
+}
+
+int RenameFile(std::string_view from, std::string_view to) {
+  detail::DosPath source, target;
+  int rc = detail::ParseDosPath(from, source);
+  if (rc == kOk) rc = detail::ParseDosPath(to, target);
+  if (rc != kOk) return rc;
+  if (source.drive != target.drive) return kErrNotSameDevice;
+  std::string fromHost, toHost;
+  rc = detail::ResolveHostPath(source, fromHost);
+  if (rc == kOk) rc = detail::ResolveHostPath(target, toHost);
+  if (rc != kOk) return rc;
+  fromHost = WithoutTrailingSlash(fromHost);
+  toHost = WithoutTrailingSlash(toHost);
+  struct stat st;
+  if (lstat(fromHost.c_str(), &st) != 0) return detail::PathError(errno, fromHost, kErrAccessDenied);
+  if (fromHost == toHost && !target.parts.empty()) {
+    // The same file under another case of its name: give it the new spelling.
+    toHost = ParentOf(toHost) + "/" + target.parts.back();
+    if (fromHost == toHost) return kOk;
+    return rename(fromHost.c_str(), toHost.c_str()) == 0 ? kOk : FromErrno(errno, kErrAccessDenied);
+  }
+  int err = RenameNoReplace(fromHost, toHost);
+  if (err == kOk) return kOk;
+  if (err == EEXIST || err == ENOTEMPTY) return kErrAccessDenied;
+  return detail::PathError(err, toHost, kErrAccessDenied);
+}
+
+int MakeDirectory(std::string_view path) {
+  std::string host;
+  int rc = NameToHost(path, host);
+  if (rc != kOk) return rc;
+  if (mkdir(host.c_str(), 0777) == 0) return kOk;
+  if (errno == EEXIST) return kErrAccessDenied;
+  return errno == ENOENT ? kErrPathNotFound : FromErrno(errno, kErrAccessDenied);
+}
+
+int RemoveDirectory(std::string_view path) {
+  std::string host;
+  int rc = NameToHost(path, host);
+  if (rc != kOk) return rc;
+  if (rmdir(host.c_str()) == 0) return kOk;
+  if (errno == ENOENT || errno == ENOTDIR) return kErrPathNotFound;
+  return FromErrno(errno, kErrAccessDenied);
+}
+
+int GetFileTime(std::string_view path, uint32_t& packed) {
+  std::string host;
+  int rc = NameToHost(path, host);
+  if (rc != kOk) return rc;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return detail::PathError(errno, host, kErrAccessDenied);
+  packed = PackTimeT(st.st_mtime);
+  return kOk;
+}
+
+int SetFileTime(std::string_view path, uint32_t packed) {
+  std::string host;
+  int rc = NameToHost(path, host);
+  if (rc != kOk) return rc;
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(UnpackToTimeT(packed));
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  if (utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) return detail::PathError(errno, host, kErrAccessDenied);
+  return kOk;
+}
+
+int GetFileSize(std::string_view path, int64_t& size) {
+  std::string host;
+  int rc = NameToHost(path, host);
+  if (rc != kOk) return rc;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return detail::PathError(errno, host, kErrAccessDenied);
+  if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  size = st.st_size;
+  return kOk;
+}
+
+}  // namespace plat
