@@ -140,6 +140,10 @@ int BufferedFile::Seek(int32_t offset) {
     return 0;
   }
   if (offset == end) {
+    // The cursor moves to the end of the buffered data rather than staying
+    // put, so that the buffer still describes the bytes before `end` and a
+    // later seek into them finds the right ones.
+    if (Buffer) Cursor += Pending;
     Pending = 0;
     AtEnd = 0;
     Position = RecordStart = offset;

@@ -285,6 +285,18 @@ TEST_F(BufferedReading, SeekToTheEndOfTheBufferedDataDropsIt) {
   EXPECT_EQ(Current(f), content.substr(32, 8));
 }
 
+TEST_F(BufferedReading, SeekBackAfterASeekToTheEndOfTheBufferedData) {
+  const std::string content = "last line without end";
+  scratch.WriteFile("DATA.BIN", content);
+  BufferedFile f;
+  ASSERT_EQ(f.Open("C:\\DATA.BIN", tx::kModeReadRecords, 64), 0);
+  f.Read(16);
+  ASSERT_EQ(f.Seek(static_cast<int32_t>(content.size())), 0);
+  ASSERT_EQ(f.Seek(6), 0);
+  ASSERT_EQ(f.Read(4), 0);
+  EXPECT_EQ(Current(f), content.substr(6, 4));
+}
+
 TEST_F(BufferedReading, SeekAfterTheEndClearsAtEnd) {
   const std::string content = Pattern(20);
   scratch.WriteFile("DATA.BIN", content);
