@@ -38,6 +38,8 @@ struct ArchiverDef {
   uint16_t Swap = 0;
   std::string Program;    // char[80]
   std::string Arguments;  // char[80]
+
+  friend bool operator==(const ArchiverDef&, const ArchiverDef&) = default;
 };
 
 enum ArchiverSet { kDosUnpack = 0, kDosPack = 1, kOwnUnpack = 2, kOwnPack = 3 };
@@ -73,6 +75,8 @@ struct NodelistDef {
   uint32_t CurrentFileTime = 0;
   int32_t CurrentFileSize = 0;
   std::string CurrentFile;  // 8.3
+
+  friend bool operator==(const NodelistDef&, const NodelistDef&) = default;
 };
 
 // One EXECUTE entry (90 bytes).
@@ -81,12 +85,16 @@ struct ExecEntry {
   std::string Ordinal;  // char[6]
   uint16_t Phase = 0;   // 0 after the update phase, 1 after the compile phase
   uint16_t Swap = 0;
+
+  friend bool operator==(const ExecEntry&, const ExecEntry&) = default;
 };
 
 // One MAGICFILE entry (82 bytes).
 struct MagicEntry {
   std::string File;  // char[80]
   uint16_t At = 0;   // 1 when the line carried "@"
+
+  friend bool operator==(const MagicEntry&, const MagicEntry&) = default;
 };
 
 // The compiled dial and cost table.
@@ -96,6 +104,8 @@ struct DialEntry {
   std::string Replacement;
   int32_t Cost = 0;
   int32_t Fee = 0;
+
+  friend bool operator==(const DialEntry&, const DialEntry&) = default;
 };
 enum DialFlags : int32_t { kDialDial = 1, kDialCost = 2, kDialFee = 4, kDialDomestic = 8, kDialInternational = 0x10 };
 struct DialTableData {
@@ -104,6 +114,8 @@ struct DialTableData {
   // with digit d; as positions in Entries, -1 when the table is empty.
   std::array<int32_t, 13> Index{};
   std::vector<DialEntry> Entries;
+
+  friend bool operator==(const DialTableData&, const DialTableData&) = default;
 };
 
 // The compiled flag table, ascending by FlagHash.
@@ -112,6 +124,8 @@ struct ModemEntry {
   uint16_t NodeFlags = 0;
   uint16_t ModemBits = 0;
   uint32_t Baud = 0;
+
+  friend bool operator==(const ModemEntry&, const ModemEntry&) = default;
 };
 
 // The compiled per-node table, ascending by AddressKey + flags.
@@ -121,6 +135,8 @@ struct NodeEntry {
   std::string Phone;
   std::vector<uint16_t> FlagHashes;  // without the ending 0
   std::string Password;
+
+  friend bool operator==(const NodeEntry&, const NodeEntry&) = default;
 };
 enum NodeEntryFlags : int32_t { kNodeOverride = 0x10, kNodeExclude = 0x20, kNodeInclude = 0x40 };
 
@@ -130,10 +146,14 @@ struct ModemSource {
   uint16_t Baud = 0;
   uint8_t NodeBit = 0;  // 1..16, 0 none
   uint8_t ModemBit = 0; // 1..8, 0 none
+
+  friend bool operator==(const ModemSource&, const ModemSource&) = default;
 };
 struct DialSource {
   std::string Pattern;      // char[32]
   std::string Replacement;  // char[32]
+
+  friend bool operator==(const DialSource&, const DialSource&) = default;
 };
 struct CostSource {
   std::string Pattern;  // char[32]
@@ -141,21 +161,29 @@ struct CostSource {
   std::string Fee;      // char[5]
   std::string Comment;  // char[32]
   std::string Code;     // char[5]
+
+  friend bool operator==(const CostSource&, const CostSource&) = default;
 };
 struct NodeOverrideSource {
   std::string Address;   // char[32]
   std::string Phone;     // char[32]
   std::string Password;  // char[32]
   std::string FlagList;  // char[32]
+
+  friend bool operator==(const NodeOverrideSource&, const NodeOverrideSource&) = default;
 };
 struct NodeInclExclSource {
   uint8_t Exclude = 0;   // 1 exclude, 0 include
   std::string Address;   // char[32]
   uint16_t Targets = 0;
+
+  friend bool operator==(const NodeInclExclSource&, const NodeInclExclSource&) = default;
 };
 struct Translation {
   std::string Char;         // one character
   std::string Replacement;  // one or two characters of the alphabet
+
+  friend bool operator==(const Translation&, const Translation&) = default;
 };
 
 // Everything TARNIX.BIN holds.
@@ -197,6 +225,8 @@ struct Configuration {
   std::vector<ExecEntry> ExecTable;
   std::vector<NodelistDef> NodelistTable;
   std::vector<MagicEntry> MagicTable;
+
+  friend bool operator==(const Configuration&, const Configuration&) = default;
 };
 
 // nlsetup's editable copy: the blocks, the definitions, commands and magic
@@ -209,6 +239,8 @@ struct SetupConfiguration {
   std::vector<NodeOverrideSource> Overrides;
   std::vector<NodeInclExclSource> InclExcl;
   std::vector<Translation> Translations;
+
+  friend bool operator==(const SetupConfiguration&, const SetupConfiguration&) = default;
 };
 
 // tarnix's loaded configuration.
