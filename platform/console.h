@@ -47,6 +47,10 @@ void RestoreCursor();
 // scan code. Without a terminal on standard input there is never a key.
 int PollKey();
 
+// Whether standard input is a terminal (nlsetup's dialogs take their first
+// answer without asking when it is not).
+bool InputIsTerminal();
+
 // Puts the terminal back as it was (normal mode, cursor shown, attributes
 // reset, scroll region cleared); done at exit and before a child program runs.
 void Restore();
