@@ -47,9 +47,12 @@ void RestoreCursor();
 // scan code. Without a terminal on standard input there is never a key.
 int PollKey();
 
-// Whether standard input is a terminal (nlsetup's dialogs take their first
-// answer without asking when it is not).
+// Whether standard input, standard output is a terminal (nlsetup's dialogs
+// take their first answer without asking when one is not). Unlike
+// IsTerminal, these leave the screen alone: nlsetup draws with its own
+// screen library and must not have the cursor parked at exit.
 bool InputIsTerminal();
+bool OutputIsTerminal();
 
 // Puts the terminal back as it was (normal mode, cursor shown, attributes
 // reset, scroll region cleared); done at exit and before a child program runs.

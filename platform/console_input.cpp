@@ -1,4 +1,4 @@
-// Whether standard input is a terminal.
+// Whether standard input and output are terminals, without taking the screen.
 #include <unistd.h>
 
 #include "platform/console.h"
@@ -6,5 +6,6 @@
 namespace plat::console {
 
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace plat::console
