@@ -25,7 +25,7 @@ constexpr char kLevelChars[3][6] = {
 
 int Style(int logType) { return logType >= 0 && logType <= 2 ? logType : kLogBinkley; }
 
-const char* Month(const LogClock& c) { return c.Month >= 1 && c.Month <= 12 ? Month(c) : "???"; }
+const char* Month(const LogClock& c) { return c.Month >= 1 && c.Month <= 12 ? kMonthNames[c.Month] : "???"; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // A scratch fido tree with tarnix linked into its program directory.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>

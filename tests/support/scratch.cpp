@@ -92,8 +92,11 @@ std::string SharedDataDir() {
 }
 
 std::string BinDir() {
-  const char* s = getenv("TX_BIN_DIR");
-  return s ? s : "./bin";
+  if (const char* s = getenv("TX_BIN_DIR")) return s;
+  // The test binaries are built beside the programs.
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("./bin") : self.parent_path().string();
 }
 
 RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
