@@ -110,6 +110,10 @@ struct ShareCase {
   int expected;
 };
 
+void PrintTo(const ShareCase& c, std::ostream* os) {
+  *os << static_cast<int>(c.first) << " then " << static_cast<int>(c.second);
+}
+
 class SharingTest : public ::testing::TestWithParam<ShareCase> {};
 
 TEST_P(SharingTest, SecondOpenOfTheSameFile) {
@@ -155,6 +159,8 @@ struct MissingCase {
   const char* path;
   int expected;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.path; }
 
 class MissingPathTest : public ::testing::TestWithParam<MissingCase> {};
 

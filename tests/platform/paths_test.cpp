@@ -160,6 +160,8 @@ struct ExpandCase {
   const char* expected;
 };
 
+void PrintTo(const ExpandCase& c, std::ostream* os) { *os << '"' << c.input << '"'; }
+
 class ExpandPathTest : public ::testing::TestWithParam<ExpandCase> {};
 
 TEST_P(ExpandPathTest, ExpandsAgainstTheCurrentDirectory) {
