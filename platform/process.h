@@ -14,7 +14,10 @@ namespace plat {
 // parameter text starts the interpreter interactively. The console is put
 // back into its normal mode while the child runs. Returns 0 and the child's
 // exit status (128 + n for a child ended by signal n), or the error number
-// with which the program could not be started.
+// with which the program could not be started (2 when the interpreter does
+// not exist, 15 for a drive that does not). `comspec` may also be a host
+// absolute path. A parameter text other than "/C ..." is split into words
+// that become the interpreter's arguments (DOS paths translated).
 int RunInterpreter(std::string_view comspec, std::string_view parameters, int& errorlevel);
 
 // The command text as the shell receives it (exposed for tests).
