@@ -13,6 +13,10 @@ constexpr uint16_t kTreeMask = 0x37;
 
 int DeleteEntry(std::string& path, const plat::SearchRec& entry) {
   if (entry.Attr & plat::kAttrDirectory) {
+    // A directory entry that deletes like a file is a link to a directory
+    // elsewhere (an unpacked archive may hold one): the link goes, what it
+    // points to stays.
+    if (plat::DeleteFile(path) == 0) return 0;
     int rc = DeleteTreeContents(path);
     return rc != 0 ? rc : plat::RemoveDirectory(path);
   }

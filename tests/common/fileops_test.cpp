@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -219,6 +220,17 @@ TEST_F(FileOps, ClearDirectoryEmptiesTheTreeAndKeepsTheDirectory) {
   EXPECT_EQ(plat::FindFirst("C:\\WORK\\*.*", 0x37, rec), 18);
   EXPECT_TRUE(scratch.Exists("KEEP.TXT"));
   EXPECT_EQ(sink.Text(), "");
+}
+
+TEST_F(FileOps, ClearDirectoryRemovesLinksNotWhatTheyPointTo) {
+  scratch.WriteFile("OUTSIDE/KEEP.TXT", "k");
+  scratch.WriteFile("WORK/A.TXT", "a");
+  ASSERT_EQ(symlink(scratch.HostPath("OUTSIDE").c_str(), scratch.HostPath("WORK/LINKDIR").c_str()), 0);
+  EXPECT_EQ(tx::ClearDirectory("C:\\WORK"), 0);
+  EXPECT_TRUE(scratch.Exists("OUTSIDE/KEEP.TXT"));
+  EXPECT_FALSE(scratch.Exists("WORK/A.TXT"));
+  struct stat st {};
+  EXPECT_NE(lstat(scratch.HostPath("WORK/LINKDIR").c_str(), &st), 0);
 }
 
 TEST_F(FileOps, ClearDirectoryOfNothingDeletesNothing) {
