@@ -17,10 +17,13 @@ int BufferedFile::Refill() {
   if (Pending > 0 && Cursor != Buffer) std::memmove(Buffer, Cursor, static_cast<size_t>(Pending));
   Cursor = Buffer;
   Data = Buffer + Pending;
-  Length = BufferSize - Pending;
+  const int32_t room = BufferSize - Pending;
+  Length = room;
   int rc = Hook ? Hook(*this) : PlainBlockRead(*this);
   if (rc != 0) return rc;
+  // A hook never hands back more than there was room for.
   if (Length < 0) Length = 0;
+  if (Length > room) Length = room;
   Advance32(Transferred, Length);
   Pending += Length;
   if (Pending != BufferSize) Options |= kOptDiskExhausted;

@@ -11,6 +11,8 @@ namespace {
 
 // The extensions a name without one may have, in order of preference; the
 // last entry is this host's own form, a program file without extension.
+// The platform layer has no test of the execute permission, so any file
+// without extension is taken in that last place; a directory never is.
 enum Candidate { kCom, kExe, kBat, kBare, kCandidates };
 constexpr const char* kExtensions[kCandidates] = {".COM", ".EXE", ".BAT", ""};
 
