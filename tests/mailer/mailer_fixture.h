@@ -1,0 +1,57 @@
+// A scratch tree with drive C: on it, drive S: on the host root (so the shell
+// is S:\BIN\SH), the run state and configuration cleared and the log lines
+// recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/recording_sink.h"
+#include "tests/support/scratch.h"
+
+namespace txtest {
+
+class ScopedVariable {
+ public:
+  ScopedVariable(std::string name, std::optional<std::string> value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> saved_;
+};
+
+class MailerTest : public ::testing::Test {
+ protected:
+  MailerTest();
+  ~MailerTest() override;
+
+  // An executable shell script at a relative path of the tree.
+  void WriteScript(std::string_view relative, std::string_view body) const;
+  // A script that appends its name and arguments, one per line, to CALLS.TXT
+  // and ends with the given exit code.
+  void WriteRecorder(std::string_view relative, int exitCode = 0) const;
+  // Lines of CALLS.TXT (empty when nothing ran).
+  std::vector<std::string> Calls() const;
+  std::string Host(std::string_view relative) const { return scratch_.HostPath(relative); }
+  // The DOS path of the platform's current directory.
+  static std::string CurrentDir();
+
+  ScopedVariable rootDrive_{"TARNIX_DRIVE_S", "/"};
+  ScratchDir scratch_;
+  RecordingSink log_;
+
+ private:
+  std::string savedCwd_;
+};
+
+// Runs ResumeMailer and every other exit procedure installed so far.
+int RunExitChain();
+
+}  // namespace txtest
