@@ -1,0 +1,33 @@
+// Whether the mailer still holds the index files open.
+#include <string>
+
+#include "common/buffered_file.h"
+#include "common/errors.h"
+#include "common/fileops.h"
+#include "config/configuration.h"
+#include "mailer/mailer_steps.h"
+
+namespace tx {
+namespace {
+
+constexpr const char* kIndexFiles[] = {"USERLIST.FDX", "NODELIST.FDX", "PHONE.FDA", "PHONE.FDX"};
+constexpr int32_t kProbeBuffer = 256;
+// Below this the open worked or the file does not exist.
+constexpr int kFirstInUseError = 3;
+
+}  // namespace
+
+bool IndexFilesFree() {
+  ScopedErrorHandler silent(SilentReporter);
+  for (const char* name : kIndexFiles) {
+    BufferedFile file;
+    int rc = file.Open(AddBackslash(Cfg.LstPath) + name, kModeRead | kModeDenyAll, kProbeBuffer);
+    if (rc < kFirstInUseError) {
+      file.Close(true);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tx
