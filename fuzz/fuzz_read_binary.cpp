@@ -1,0 +1,79 @@
+// nlsetup's reader of TARNIX.BIN on any file.
+//
+// The reader must take any file without a crash or a hang, and what it took
+// must survive a save and a second read unchanged.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/exitproc.h"
+#include "config/config_image.h"
+#include "config/configfile.h"
+#include "platform/paths.h"
+
+namespace {
+
+std::string hostFile;
+
+// Never waits and never abandons anything: a fuzz run has nobody to ask.
+class NoPrompts : public tx::ConfigPrompts {
+ public:
+  bool KeepWaiting(const std::string&, int) override { return false; }
+  bool ConfirmAbandon(const std::string&) override { return true; }
+  void TableConflict(const std::string&, Conflict, const std::string&) override {}
+};
+
+void WriteInput(const uint8_t* data, size_t size) {
+  FILE* f = fopen(hostFile.c_str(), "wb");
+  if (!f) abort();
+  if (size && fwrite(data, 1, size, f) != size) abort();
+  fclose(f);
+}
+
+bool SameLists(const tx::SetupConfiguration& a, const tx::SetupConfiguration& b) {
+  return a.Modems == b.Modems && a.Dials == b.Dials && a.Costs == b.Costs && a.Overrides == b.Overrides &&
+         a.InclExcl == b.InclExcl && a.Translations == b.Translations && a.Blocks.ExecTable == b.Blocks.ExecTable &&
+         a.Blocks.MagicTable == b.Blocks.MagicTable && a.Blocks.NodelistTable == b.Blocks.NodelistTable &&
+         a.Blocks.NodelistTemplate == b.Blocks.NodelistTemplate && a.Blocks.LstPath == b.Blocks.LstPath &&
+         a.Blocks.Archivers == b.Blocks.Archivers;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char dir[] = "/tmp/fuzz_read_binary.XXXXXX";
+  if (!mkdtemp(dir)) abort();
+  setenv("TARNIX_DRIVE_C", dir, 1);
+  plat::ReloadDriveTable();
+  hostFile = std::string(dir) + "/TARNIX.BIN";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteInput(data, size);
+  NoPrompts ui;
+  tx::SetupConfiguration setup;
+  tx::SetNewConfigurationDefaults(setup);
+  bool changed = false;
+  try {
+    if (!tx::ReadBinaryConfiguration("C:\\TARNIX.BIN", setup, ui, changed)) abort();  // the file exists
+  } catch (const tx::ProgramExit& exit) {
+    if (exit.code != 0) abort();  // another version: the only way out
+    return 0;
+  }
+  try {
+    tx::SetupConfiguration saved = setup;
+    const std::vector<uint8_t> image = tx::BuildConfigurationImage(saved, ui);
+    tx::SetupConfiguration again;
+    tx::SetNewConfigurationDefaults(again);
+    bool changedAgain = false;
+    if (tx::ParseSetupImage(image, again, changedAgain) != tx::SetupImageResult::Loaded || changedAgain) abort();
+    if (!SameLists(again, setup)) abort();
+  } catch (const tx::ProgramExit& exit) {
+    if (exit.code != 0) abort();  // a table over its limit
+  }
+  return 0;
+}
