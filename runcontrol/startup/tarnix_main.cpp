@@ -9,6 +9,7 @@
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
+#include "config/config_file_io.h"
 #include "config/configfile.h"
 #include "config/configuration.h"
 #include "platform/console.h"
@@ -79,6 +80,12 @@ void CommandLineAndConfiguration(const std::vector<std::string>& arguments) {
   Run.DoCompile = 1;
   Run.DoUpdate = 1;
 
+  // While TARNIX.BIN is locked the loader waits; Ctrl-C and a termination
+  // request still end the run then.
+  SetRetryPause([](unsigned ms) {
+    plat::SleepMs(ms);
+    PollKeyboard();
+  });
   LoadConfiguration(binPath, Cfg, Run.ErrorCount);
   if (!TakeInstanceLock()) {
     ++Run.ErrorCount;

@@ -22,13 +22,23 @@ TestBin TarnixTree::StandardBin() const {
   return bin;
 }
 
+std::vector<std::string> TarnixTree::Environment(std::vector<std::string> extra) const {
+  std::vector<std::string> full = {"TARNIX_DRIVE_C=" + dir_.Host(), "TARNIX_DRIVE_D=/", "COMSPEC=/bin/sh",
+                                   "TEMP=", "TMP=", "TERM=dumb"};
+  full.insert(full.end(), extra.begin(), extra.end());
+  return full;
+}
+
 RunResult TarnixTree::Tarnix(const std::vector<std::string>& args, std::vector<std::string> env) const {
   std::vector<std::string> argv = {dir_.HostPath("TX/tarnix")};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> full = {"TARNIX_DRIVE_C=" + dir_.Host(), "TARNIX_DRIVE_D=/", "COMSPEC=/bin/sh",
-                                   "TEMP=", "TMP=", "TERM=dumb"};
-  full.insert(full.end(), env.begin(), env.end());
-  return RunProgram(argv, full, {}, dir_.Host());
+  return RunProgram(argv, Environment(env), {}, dir_.Host());
+}
+
+StartedProgram TarnixTree::StartTarnix(const std::vector<std::string>& args, std::vector<std::string> env) const {
+  std::vector<std::string> argv = {dir_.HostPath("TX/tarnix")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return StartProgram(argv, Environment(env), {}, dir_.Host());
 }
 
 std::vector<std::string> TarnixTree::Lines(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <csignal>
 #include <ctime>
 #include <regex>
 
@@ -259,6 +260,29 @@ TEST_F(TarnixRun, ALogFileThatCannotBeOpenedLeavesTheScreen) {
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_THAT(r.Output, HasSubstr("Path not found C:\\FIDO\\NOLOGDIR\\TARNIX.LOG\n"));
   EXPECT_THAT(r.Output, HasSubstr("No updates, no errors, no warnings"));
+}
+
+}  // namespace
+}  // namespace txtest
+
+namespace txtest {
+namespace {
+
+TEST_F(TarnixRun, ATerminationRequestEndsTheRunWith255ThroughTheExitChain) {
+  Install(StandardBin());
+  int fd = open(dir_.HostPath("TX/TARNIX.BIN").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // keeps tarnix waiting for its configuration
+  StartedProgram p = StartTarnix({});
+  sleep(3);
+  SignalProgram(p, SIGTERM);
+  time_t start = time(nullptr);
+  RunResult r = FinishProgram(p, 30);
+  close(fd);
+  EXPECT_EQ(r.ExitCode, 255) << r.Output;
+  EXPECT_LE(time(nullptr) - start, 5);
+  EXPECT_THAT(r.Output, HasSubstr("User requested abort\n"));
+  EXPECT_THAT(r.Output, Not(HasSubstr("error: "))) << "no exit-time line for 255";
 }
 
 }  // namespace

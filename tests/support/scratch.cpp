@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -99,9 +100,8 @@ std::string BinDir() {
   return ec ? std::string("./bin") : self.parent_path().string();
 }
 
-RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                     std::string_view input, const std::string& workDir, int timeoutSeconds) {
-  RunResult result;
+StartedProgram StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                            std::string_view input, const std::string& workDir) {
   int outPipe[2];
   int inPipe[2];
   if (pipe(outPipe) != 0 || pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
@@ -138,33 +138,46 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std
     (void)w;
   }
   close(inPipe[1]);
+  return StartedProgram{pid, outPipe[0]};
+}
+
+void SignalProgram(const StartedProgram& program, int signal) { kill(program.Pid, signal); }
+
+RunResult FinishProgram(StartedProgram& program, int timeoutSeconds) {
+  RunResult result;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   char buf[4096];
   for (;;) {
-    pollfd pfd{outPipe[0], POLLIN, 0};
+    pollfd pfd{program.Output, POLLIN, 0};
     int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                     deadline - std::chrono::steady_clock::now())
                                     .count());
     if (left <= 0) {
-      kill(-pid, SIGKILL);
+      kill(-program.Pid, SIGKILL);
       result.Output += "\n[timed out]\n";
       break;
     }
     int r = poll(&pfd, 1, left);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) continue;
-    ssize_t n = read(outPipe[0], buf, sizeof buf);
+    ssize_t n = read(program.Output, buf, sizeof buf);
     if (n <= 0) break;
     result.Output.append(buf, static_cast<size_t>(n));
   }
-  close(outPipe[0]);
+  close(program.Output);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(program.Pid, &status, 0);
   if (WIFEXITED(status))
     result.ExitCode = WEXITSTATUS(status);
   else if (WIFSIGNALED(status))
     result.ExitCode = 128 + WTERMSIG(status);
   return result;
+}
+
+RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     std::string_view input, const std::string& workDir, int timeoutSeconds) {
+  StartedProgram program = StartProgram(argv, env, input, workDir);
+  return FinishProgram(program, timeoutSeconds);
 }
 
 }  // namespace txtest

@@ -53,4 +53,14 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std
                      std::string_view input = {}, const std::string& workDir = {},
                      int timeoutSeconds = 120);
 
+// The same in two steps, for tests that act on the program while it runs.
+struct StartedProgram {
+  int Pid = -1;
+  int Output = -1;  // read end of its standard output and error
+};
+StartedProgram StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                            std::string_view input = {}, const std::string& workDir = {});
+void SignalProgram(const StartedProgram& program, int signal);
+RunResult FinishProgram(StartedProgram& program, int timeoutSeconds = 120);
+
 }  // namespace txtest
