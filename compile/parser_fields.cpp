@@ -178,6 +178,8 @@ bool NodelistParser::ParseFields() {
     record_.Baud = digits == 0 ? 9600 : static_cast<uint16_t>(baud);
     if (pos < end) {
       ++pos;
+      // No modem runs at an odd speed: followed by flags, such a field is
+      // taken for a damaged line. A trailing comma alone is no flag.
       if (pos < end && (record_.Baud & 1) != 0) return Fail(kInvalidBaudrate);
       ParseFlags(pos);
     }

@@ -37,7 +37,8 @@ void NodelistParser::ParseFlags(size_t pos) {
     std::string_view flag = Trim(rest.substr(0, comma));
     if (!flag.empty()) {
       // A "U" in front of a flag begins the user flags ("UISDN" is U and
-      // ISDN); only the first one is kept as a flag of its own.
+      // ISDN); only the first one is kept as a flag of its own. What follows
+      // the "U" is taken as it stands ("UUCP" is U and UCP).
       if ((flag[0] == 'U' || flag[0] == 'u') && (flag.size() == 1 || flag[1] != ':')) {
         if (!userMarkerSeen) {
           userMarkerSeen = true;
