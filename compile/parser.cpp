@@ -54,8 +54,7 @@ void NodelistParser::ClearRecordKeepingAddress() {
   record_.Net = net;
   record_.Node = node;
   record_.Point = point;
-  phoneOverridden_ = false;
-  flagsOverridden_ = false;
+  override_ = nullptr;
 }
 
 bool NodelistParser::Fail(uint8_t status) {

@@ -224,6 +224,7 @@ class NodelistParser {
   bool ParseUserLine();
   void SysopForms();
   void ApplyNodeTable();
+  void TakeOverrideFlagCodes();
   void DialAndFlags();
   void ApplyContext();
   bool Decide(bool answer);
@@ -237,9 +238,9 @@ class NodelistParser {
   std::array<KeywordTable, kTableCount> tables_{};
   uint16_t bossCode_ = 0;
   KeywordRow row_;  // the row of the current line, as host flags may have changed it
-  // What the node table supplied for the current line, which stripping keeps.
-  bool phoneOverridden_ = false;
-  bool flagsOverridden_ = false;
+  // The node-table override that supplied data for the current line, which
+  // stripping keeps.
+  const NodeEntry* override_ = nullptr;
 
   NodeRecord record_;
   ParserState state_;

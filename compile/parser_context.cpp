@@ -14,14 +14,15 @@ void NodelistParser::ApplyContext() {
   // speed and flags go, so that routing can fill them in from above. What the
   // node table supplied for such a system is meant to be used and stays.
   if (row_.Context == Action::Strip || (record_.Kind >= kEntryPoint && cfg_->ClearPoints != 0)) {
-    if (!phoneOverridden_) {
+    if (override_ == nullptr || override_->Phone.empty()) {
       record_.Phone.Clear();
       record_.DialString.Clear();
       record_.Cost = record_.MsgFee = 0;
     }
     record_.Baud = 9600;
     for (FlagText& flag : record_.Flags) flag.Clear();
-    if (!flagsOverridden_) std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
+    std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
+    TakeOverrideFlagCodes();
   }
 
   const int level = std::min<int>(record_.Level, kContextLevels - 1);

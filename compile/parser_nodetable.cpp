@@ -44,18 +44,11 @@ void NodelistParser::ApplyNodeTable() {
     if (!PatternMatches(entry.Address, state_.AddressText)) continue;
     bool carriesData = !entry.Phone.empty() || !entry.FlagHashes.empty() || !entry.Password.empty();
     if ((entry.Flags & kNodeOverride) != 0 && carriesData) {
-      if (!entry.Phone.empty()) {
-        record_.Phone.Assign(entry.Phone);
-        phoneOverridden_ = true;
-      }
-      if (!entry.FlagHashes.empty()) {
-        size_t n = std::min<size_t>(entry.FlagHashes.size(), kFlagSlots);
-        std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
-        std::copy_n(entry.FlagHashes.begin(), n, record_.FlagCodes.begin());
-        flagsOverridden_ = true;
-      }
+      override_ = &entry;
+      if (!entry.Phone.empty()) record_.Phone.Assign(entry.Phone);
+      TakeOverrideFlagCodes();
       if (!entry.Password.empty()) record_.Password.Assign(entry.Password);
-      if (phoneOverridden_ || flagsOverridden_) record_.Overridden = 1;
+      if (!entry.Phone.empty() || !entry.FlagHashes.empty()) record_.Overridden = 1;
       exclude = 0;
       break;
     }
@@ -66,6 +59,13 @@ void NodelistParser::ApplyNodeTable() {
     if ((entry.Flags & kNodeInclude) != 0 && (entry.Flags & target_) != 0) exclude = 0;
   }
   state_.ExcludeMark = static_cast<uint8_t>(state_.ExcludeMark + exclude);
+}
+
+void NodelistParser::TakeOverrideFlagCodes() {
+  if (override_ == nullptr || override_->FlagHashes.empty()) return;
+  size_t n = std::min<size_t>(override_->FlagHashes.size(), kFlagSlots);
+  std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
+  std::copy_n(override_->FlagHashes.begin(), n, record_.FlagCodes.begin());
 }
 
 }  // namespace tx
