@@ -1,0 +1,31 @@
+#include "common/errors.h"
+#include "common/fileops.h"
+#include "platform/paths.h"
+#include "setup/actions.h"
+#include "setup/language.h"
+#include "setup/text_numbers.h"
+#include "setup/text_writer.h"
+#include "setup/ui_dialogs.h"
+#include "setup/value_forms.h"
+
+namespace tx {
+
+bool ExportTextConfiguration(const SetupState& state) {
+  const std::string title = Text(kTableGeneral, kTxtExportTitle);
+  std::optional<std::string> typed =
+      ui::InputLine(title, Text(kTableDialog, kDlgExportPrompt), state.ProgramDirectory + "TARNIX.TXT", kPathWidth);
+  if (!typed) return false;
+  std::string path;
+  if (plat::ExpandPath(*typed, path) != 0) path = *typed;
+  if (FileExists(path) && !ui::AskOverwrite(path)) return false;
+  // A file that cannot be written must not end the program: the changes
+  // made in the editor are not saved yet.
+  if (int rc = WriteTextConfiguration(path, state.Config)) {
+    ui::MessageBox(Text(kTableGeneral, kTxtExportFailed) + ";;" + path + ";" + ErrorText(rc), title);
+    return false;
+  }
+  ui::MessageBox(";;unfinished!;;maybe next version;;", "under development");
+  return true;
+}
+
+}  // namespace tx

@@ -1,0 +1,36 @@
+#include "setup/main_loop.h"
+
+#include "common/exitproc.h"
+#include "setup/actions.h"
+#include "setup/language.h"
+#include "setup/text_numbers.h"
+#include "setup/ui_dialogs.h"
+
+namespace tx {
+
+namespace {
+
+constexpr int kExitWriteError = 101;
+constexpr int kExitLocked = 120;
+
+}  // namespace
+
+void RunMainLoop(SetupState& state, ui::SetupPrompts& prompts) {
+  // The full-screen editor is not built yet: a start without CONFIG says so
+  // and then goes on as CONFIG does, compiling and saving at once.
+  if (!state.CompileOnly)
+    ui::MessageBox(Text(kTableGeneral, kTxtEditorMissing), Text(kTableGeneral, kTxtEditorMissingTitle));
+  state.ConfigChanged = true;
+
+  switch (SaveConfiguration(state, prompts)) {
+    case SaveResult::Saved:
+    case SaveResult::Abandoned:
+      return;
+    case SaveResult::GaveUp:
+      Halt(kExitLocked);
+    case SaveResult::Failed:
+      Halt(kExitWriteError);
+  }
+}
+
+}  // namespace tx
