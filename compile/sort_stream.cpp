@@ -1,0 +1,81 @@
+// The sort stream: a buffer without a file whose block hook turns every full
+// buffer into one sorted run file.
+#include "common/errors.h"
+#include "compile/sort.h"
+#include "platform/files.h"
+
+namespace tx {
+namespace {
+
+// The stream's HookState.
+struct RunState {
+  int32_t Runs;      // runs written so far
+  int32_t Reserved;
+  uint8_t* RunArea;  // where the run's records lie: the buffer itself
+};
+static_assert(sizeof(RunState) <= 16);
+
+// Binds `file` to `path` without opening anything, then creates the file as a
+// work file straight into the object's own handle. Reopen with a mode that
+// neither reads nor writes only sets the name (used in messages); creating
+// through BufferedFile itself would follow a link planted under that name.
+int BindWorkFile(BufferedFile& file, std::string_view path) {
+  const uint32_t mode = file.Mode;
+  file.Mode = mode & kModeShareMask;
+  file.Reopen(path);
+  file.Mode = mode;
+  file.Options |= kOptWriting;
+  file.Hook = BufferedFile::PlainBlockWrite;
+  return plat::Create(file.PlatformFile(), path, plat::Share::DenyNone, true);
+}
+
+int WriteRun(BufferedFile& stream) {
+  const int32_t length = stream.Length;
+  if (length <= 0) return 0;
+  uint8_t* const block = stream.Data;
+  RunState& state = stream.State<RunState>();
+
+  if (stream.IsOpen()) {
+    int rc = plat::Close(stream.PlatformFile());
+    if (rc != 0) return rc;
+  }
+  int rc = BindWorkFile(stream, RunFileName(state.Runs));
+  stream.Hook = WriteRun;
+  // Reopen starts the object afresh; the block being moved is still the
+  // buffer's content.
+  stream.Data = block;
+  stream.Length = length;
+  if (rc != 0) return rc;
+
+  const SortSpec& spec = CurrentSortSpec();
+  if (spec.RecordSize > 0) RunSort(block, length / spec.RecordSize, spec);
+  rc = stream.WriteDirect(block, length);
+  if (rc != 0) return rc;
+  ++state.Runs;
+  return 0;
+}
+
+}  // namespace
+
+int OpenSortStream(BufferedFile& stream, const SortSpec& spec, int32_t bufferSize) {
+  SetCurrentSortSpec(spec);
+  // A record the buffer cannot hold could never form a run.
+  if (spec.RecordSize <= 0 || spec.RecordSize > bufferSize) return GetFileErrorHandler()(kErrBufferTooSmall, "");
+  int rc = stream.Open("", kModeWrite | kModeDenyNone, bufferSize);
+  if (rc != 0) return rc;
+  stream.Hook = WriteRun;
+  stream.State<RunState>() = RunState{0, 0, stream.Buffer};
+  return 0;
+}
+
+int SortRunCount(BufferedFile& stream) { return stream.State<RunState>().Runs; }
+
+int CreateWorkFile(BufferedFile& file, std::string_view path, int32_t bufferSize) {
+  int rc = file.Open("", kModeWrite | kModeDenyNone, bufferSize);
+  if (rc != 0) return rc;
+  rc = BindWorkFile(file, path);
+  if (rc != 0) return GetFileErrorHandler()(rc, path);
+  return 0;
+}
+
+}  // namespace tx
