@@ -1,0 +1,151 @@
+// RunSort against std::sort over the same records, for every form of
+// comparison a spec can have.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compile/sort.h"
+#include "tests/compile/sort_fixture.h"
+
+namespace {
+
+using tx::SortSpec;
+
+// Little-endian 32-bit number in bytes 4..7: a comparison of the function form.
+int CompareWord(const uint8_t* a, const uint8_t* b) {
+  uint32_t x, y;
+  std::memcpy(&x, a + 4, 4);
+  std::memcpy(&y, b + 4, 4);
+  return (x > y) - (x < y);
+}
+
+struct SpecCase {
+  const char* Name;
+  SortSpec Spec;
+};
+
+std::vector<SpecCase> Specs() {
+  return {
+      {"names 48: bytes 16-47 then 8-15", SortSpec::ByBytes(48, {16, 48}, {8, 16})},
+      {"nodes 16: bytes 8-15", SortSpec::ByBytes(16, {8, 16})},
+      {"32: bytes 2-5 (short range)", SortSpec::ByBytes(32, {2, 5})},
+      {"64: bytes 0-64", SortSpec::ByBytes(64, {0, 64})},
+      {"20: bytes 4-8 (size without fixed swap)", SortSpec::ByBytes(20, {4, 8})},
+      {"48: function on bytes 4-7", SortSpec::ByFunction(48, CompareWord)},
+  };
+}
+
+// The record sequences of the table, built from a pool of random records.
+struct InputCase {
+  const char* Name;
+  std::vector<size_t> Order;  // indexes into the pool; equal index = equal record
+};
+
+std::vector<InputCase> Inputs(size_t poolSize, const std::vector<size_t>& sortedPool) {
+  std::vector<InputCase> cases;
+  cases.push_back({"empty", {}});
+  cases.push_back({"one", {0}});
+  cases.push_back({"two in order", {sortedPool[0], sortedPool[1]}});
+  cases.push_back({"two reversed", {sortedPool[1], sortedPool[0]}});
+  std::array<size_t, 3> p = {0, 1, 2};
+  do cases.push_back({"three, one of the six orders", {sortedPool[p[0]], sortedPool[p[1]], sortedPool[p[2]]}});
+  while (std::next_permutation(p.begin(), p.end()));
+  cases.push_back({"all equal", std::vector<size_t>(500, 7)});
+  cases.push_back({"sorted", sortedPool});
+  cases.push_back({"reversed", {sortedPool.rbegin(), sortedPool.rend()}});
+  std::mt19937 random(48);
+  std::vector<size_t> duplicates(3000);
+  for (auto& i : duplicates) i = random() % 5;
+  cases.push_back({"many duplicates of five records", duplicates});
+  std::vector<size_t> shuffled(poolSize);
+  std::iota(shuffled.begin(), shuffled.end(), 0);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  cases.push_back({"random", shuffled});
+  // Sorted with the equal records of a pivot scattered through both ends.
+  std::vector<size_t> organ;
+  for (size_t i = 0; i < 200; ++i) organ.push_back(sortedPool[i % 2 ? i : 199 - i]);
+  cases.push_back({"organ pipe", organ});
+  return cases;
+}
+
+TEST(RunSortTest, OrdersEveryInputLikeStdSort) {
+  for (const SpecCase& sc : Specs()) {
+    const size_t size = static_cast<size_t>(sc.Spec.RecordSize);
+    const size_t poolSize = 2000;
+    // Key bytes from a small alphabet, so that unequal records share keys.
+    std::vector<uint8_t> pool = txtest::RandomRecords(poolSize, size, 17);
+    for (size_t i = 0; i < poolSize; ++i)
+      for (size_t j = 0; j < size; ++j)
+        if (j % 3 == 0) pool[i * size + j] = static_cast<uint8_t>(pool[i * size + j] % 4);
+    auto less = [&](size_t a, size_t b) { return sc.Spec.CompareRecords(&pool[a * size], &pool[b * size]) < 0; };
+    std::vector<size_t> sortedPool(poolSize);
+    std::iota(sortedPool.begin(), sortedPool.end(), 0);
+    std::stable_sort(sortedPool.begin(), sortedPool.end(), less);
+
+    for (const InputCase& ic : Inputs(poolSize, sortedPool)) {
+      SCOPED_TRACE(std::string(sc.Name) + " / " + ic.Name);
+      std::vector<uint8_t> records;
+      for (size_t i : ic.Order) records.insert(records.end(), &pool[i * size], &pool[i * size] + size);
+      std::vector<uint8_t> expected = records;
+
+      tx::RunSort(records.data(), static_cast<int32_t>(ic.Order.size()), sc.Spec);
+
+      // The keys come out in std::sort's order...
+      std::vector<std::string> expectedRecords, gotRecords;
+      for (size_t i = 0; i < ic.Order.size(); ++i) {
+        expectedRecords.emplace_back(reinterpret_cast<const char*>(&expected[i * size]), size);
+        gotRecords.emplace_back(reinterpret_cast<const char*>(&records[i * size]), size);
+      }
+      auto byKey = [&](const std::string& a, const std::string& b) {
+        return sc.Spec.CompareRecords(reinterpret_cast<const uint8_t*>(a.data()),
+                                      reinterpret_cast<const uint8_t*>(b.data())) < 0;
+      };
+      std::vector<std::string> sortedExpected = expectedRecords;
+      std::sort(sortedExpected.begin(), sortedExpected.end(), byKey);
+      for (size_t i = 0; i < gotRecords.size(); ++i)
+        ASSERT_EQ(sc.Spec.CompareRecords(reinterpret_cast<const uint8_t*>(gotRecords[i].data()),
+                                         reinterpret_cast<const uint8_t*>(sortedExpected[i].data())),
+                  0)
+            << "record " << i;
+      // ...and no record is lost, doubled or changed on the way.
+      std::sort(gotRecords.begin(), gotRecords.end());
+      std::sort(expectedRecords.begin(), expectedRecords.end());
+      ASSERT_EQ(gotRecords, expectedRecords);
+    }
+  }
+}
+
+TEST(RunSortTest, EveryLengthUpToFiftyOfRandomRecords) {
+  // Small lengths take the special paths (two, three, the median's corner
+  // cases) at every depth of the recursion.
+  const SortSpec spec = SortSpec::ByBytes(16, {8, 16});
+  for (int32_t n = 0; n <= 50; ++n) {
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+      std::vector<uint8_t> records = txtest::RandomRecords(static_cast<size_t>(n), 16, seed * 100 + n, 3);
+      tx::RunSort(records.data(), n, spec);
+      for (int32_t i = 1; i < n; ++i)
+        ASSERT_LE(std::memcmp(&records[(i - 1) * 16 + 8], &records[i * 16 + 8], 8), 0) << "n " << n << " seed " << seed;
+    }
+  }
+}
+
+TEST(RunSortTest, ByteRangesCompareUnsigned) {
+  // 0x80 and above sort after 0x7F, as the index's byte order wants.
+  const SortSpec spec = SortSpec::ByBytes(16, {8, 16});
+  uint8_t records[3 * 16] = {};
+  records[8] = 0x80;
+  records[16 + 8] = 0x7F;
+  records[32 + 8] = 0xFF;
+  tx::RunSort(records, 3, spec);
+  EXPECT_EQ(records[8], 0x7F);
+  EXPECT_EQ(records[16 + 8], 0x80);
+  EXPECT_EQ(records[32 + 8], 0xFF);
+}
+
+}  // namespace
