@@ -45,11 +45,13 @@ std::vector<uint8_t> NameRecords(size_t count, uint32_t seed) {
 
 class WorkDrive {
  public:
+  // BENCH_SORT_DIR chooses the file system of the work files (default /tmp).
   WorkDrive() {
-    char dir[] = "/tmp/bench_sort.XXXXXX";
-    if (!mkdtemp(dir)) abort();
+    const char* base = getenv("BENCH_SORT_DIR");
+    std::string dir = std::string(base && *base ? base : "/tmp") + "/bench_sort.XXXXXX";
+    if (!mkdtemp(dir.data())) abort();
     root_ = dir;
-    setenv("TARNIX_DRIVE_C", dir, 1);
+    setenv("TARNIX_DRIVE_C", dir.c_str(), 1);
     plat::ReloadDriveTable();
     tx::Cfg.TmpPath = "C:\\";
   }

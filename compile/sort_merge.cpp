@@ -200,6 +200,8 @@ int MergeRuns(bool showProgress, bool dropDuplicates, int32_t& count, std::strin
   // The merge's own record of an error: FirstErrorCode may hold one from
   // earlier in the run that has nothing to do with this sort.
   int error = 0;
+  // Runs of records without a size cannot have come from a sort stream.
+  if (runCount > 0 && size <= 0) error = GetFileErrorHandler()(kErrBufferTooSmall, RunFileName(0));
   int next = 0;
   while (error == 0 && next < runCount) {
     PassInputs in;
