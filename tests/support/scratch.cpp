@@ -83,7 +83,7 @@ void WriteHostFile(const std::string& path, std::string_view content) {
 
 std::string SourceDir() {
   const char* s = getenv("TX_SOURCE_DIR");
-  return s ? s : ".";
+  return s ? s : TX_SOURCE_DIR_DEFAULT;
 }
 
 std::string SharedDataDir() {
