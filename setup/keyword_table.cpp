@@ -11,7 +11,7 @@ using C = ReaderContext;
 using W = LineWords;
 using K = KeywordKind;
 
-constexpr uint16_t kDescMagic = 1, kDescPortal = 2, kDescFbbs = 4, kDesc4Dos = 8, kDescRa2x = 0x10;
+constexpr uint16_t kDescFbbs = 4, kDesc4Dos = 8, kDescRa2x = 0x10;
 constexpr uint16_t kArchiveNode = 1, kArchiveForce = 2 | 8, kArchiveDiff = 4, kEraseOld = 0x10;
 constexpr uint16_t kUpdateApplyDiffs = 2;
 
