@@ -35,7 +35,7 @@ struct SortKeyRange {
   uint16_t End = 0;
 };
 
-// What is being sorted. A spec compares either through Compare or, when
+// What is being sorted. A SortSpec compares either through Compare or, when
 // RangeCount is above 0, by its byte ranges in order: the form every
 // compiler's key takes, which the sort and the merge run without a call per
 // comparison.
@@ -51,14 +51,14 @@ struct SortSpec {
                           RecordPrefer prefer = nullptr);
   static SortSpec ByFunction(int32_t recordSize, RecordCompare compare, RecordPrefer prefer = nullptr);
 
-  // The comparison the spec describes, in whichever form it has.
+  // The comparison this SortSpec describes, in whichever form it has.
   int CompareRecords(const uint8_t* a, const uint8_t* b) const;
 };
 
-// The spec of the sort in progress: set by OpenSortStream, read by the run
+// The SortSpec of the sort in progress: set by OpenSortStream, read by the run
 // writer and by MergeRuns.
 const SortSpec& CurrentSortSpec();
-void SetCurrentSortSpec(const SortSpec& spec);
+void SetCurrentSortSpec(const SortSpec& sortSpec);
 
 // The size of the sort stream's buffer: every full buffer becomes one run.
 inline constexpr int32_t kSortStreamBuffer = 4 * 1024 * 1024;
@@ -67,20 +67,20 @@ inline constexpr int32_t kMergeBuffer = 65280;
 // At most this many runs are merged in one pass.
 inline constexpr int kMergeWays = 10;
 
-// Sorts `count` records of spec.RecordSize bytes at `base` in place: a
+// Sorts `count` records of sortSpec.RecordSize bytes at `base` in place: a
 // quicksort with a median of three, which gathers the records equal to the
 // pivot beside it and never visits them again. Not stable.
-void RunSort(uint8_t* base, int32_t count, const SortSpec& spec);
+void RunSort(uint8_t* base, int32_t count, const SortSpec& sortSpec);
 
-// Prepares `stream` as the sort stream for `spec` (which becomes the current
-// spec): a buffer without a file, whose block hook writes each full buffer as
+// Prepares `stream` as the sort stream for `sortSpec` (which becomes the current
+// sortSpec): a buffer without a file, whose block hook writes each full buffer as
 // one sorted run. The buffer size is for tests; the compilers use the default.
-int OpenSortStream(BufferedFile& stream, const SortSpec& spec, int32_t bufferSize = kSortStreamBuffer);
+int OpenSortStream(BufferedFile& stream, const SortSpec& sortSpec, int32_t bufferSize = kSortStreamBuffer);
 // The number of runs the stream has written; after the final Flush, the
 // number of runs to merge.
 int SortRunCount(BufferedFile& stream);
 
-// Merges runs 0 .. runCount-1 of the current spec into `outputName`; `count`
+// Merges runs 0 .. runCount-1 of the current SortSpec into `outputName`; `count`
 // receives the number of records written there. Passes of at most ten inputs;
 // every exhausted run is deleted. File errors are written as "1Unexpected
 // error " and "1Caused by " lines and stop the merge; the first one is
@@ -159,13 +159,13 @@ struct FunctionCompare {
   int operator()(const uint8_t* a, const uint8_t* b) const { return Function(a, b); }
 };
 
-// Calls body(comparison) with the fastest comparison object for the spec.
+// Calls body(comparison) with the fastest comparison object for the sortSpec.
 template <class Body>
-decltype(auto) WithComparison(const SortSpec& spec, Body&& body) {
-  if (spec.RangeCount == 0) return body(FunctionCompare{spec.Compare});
-  if (spec.RangeCount == 1 && spec.Ranges[0].End - spec.Ranges[0].Begin == 8)
-    return body(Key64Compare{spec.Ranges[0].Begin});
-  return body(RangeCompare{spec.Ranges, spec.RangeCount});
+decltype(auto) WithComparison(const SortSpec& sortSpec, Body&& body) {
+  if (sortSpec.RangeCount == 0) return body(FunctionCompare{sortSpec.Compare});
+  if (sortSpec.RangeCount == 1 && sortSpec.Ranges[0].End - sortSpec.Ranges[0].Begin == 8)
+    return body(Key64Compare{sortSpec.Ranges[0].Begin});
+  return body(RangeCompare{sortSpec.Ranges, sortSpec.RangeCount});
 }
 
 }  // namespace sort_detail

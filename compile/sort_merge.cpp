@@ -157,9 +157,9 @@ class Tournament {
 };
 
 template <class Compare>
-int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const SortSpec& spec,
+int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const SortSpec& sortSpec,
                 bool dropDuplicates, MergeProgress& progress, int32_t& written) {
-  const int32_t size = spec.RecordSize;
+  const int32_t size = sortSpec.RecordSize;
   // No record is written yet: a flag rather than a record of 0xFF bytes, which
   // a real record could equal.
   uint8_t* last = nullptr;
@@ -169,7 +169,7 @@ int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const
     BufferedFile& source = *in.Slot[static_cast<size_t>(best)];
     const uint8_t* record = source.Data;
     if (dropDuplicates && last && compare(last, record) == 0) {
-      if (spec.Prefer && spec.Prefer(record, last) < 0) std::memcpy(last, record, static_cast<size_t>(size));
+      if (sortSpec.Prefer && sortSpec.Prefer(record, last) < 0) std::memcpy(last, record, static_cast<size_t>(size));
     } else {
       int rc = out.Write(record, size);
       if (rc != 0) return rc;
@@ -192,8 +192,8 @@ int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const
 
 int MergeRuns(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName, int runCount) {
   count = 0;
-  const SortSpec spec = CurrentSortSpec();
-  const int32_t size = spec.RecordSize;
+  const SortSpec sortSpec = CurrentSortSpec();
+  const int32_t size = sortSpec.RecordSize;
   ScopedErrorHandler reporter(UnexpectedWithCauseReporter);
   MergeProgress progress(showProgress, runCount);
 
@@ -236,8 +236,8 @@ int MergeRuns(bool showProgress, bool dropDuplicates, int32_t& count, std::strin
     error = CreateWorkFile(out, outName, kMergeBuffer);
     int32_t written = 0;
     if (error == 0) {
-      error = sort_detail::WithComparison(spec, [&](auto compare) {
-        return MergeInputs(in, out, compare, spec, dropDuplicates, progress, written);
+      error = sort_detail::WithComparison(sortSpec, [&](auto compare) {
+        return MergeInputs(in, out, compare, sortSpec, dropDuplicates, progress, written);
       });
     }
     in.CloseAll();

@@ -172,10 +172,10 @@ void SortWithSwap(uint8_t* base, size_t n, size_t size, const Compare& compare) 
 
 }  // namespace
 
-void RunSort(uint8_t* base, int32_t count, const SortSpec& spec) {
-  if (count < 2 || spec.RecordSize <= 0) return;
-  sort_detail::WithComparison(spec, [&](auto compare) {
-    SortWithSwap(base, static_cast<size_t>(count), static_cast<size_t>(spec.RecordSize), compare);
+void RunSort(uint8_t* base, int32_t count, const SortSpec& sortSpec) {
+  if (count < 2 || sortSpec.RecordSize <= 0) return;
+  sort_detail::WithComparison(sortSpec, [&](auto compare) {
+    SortWithSwap(base, static_cast<size_t>(count), static_cast<size_t>(sortSpec.RecordSize), compare);
   });
 }
 

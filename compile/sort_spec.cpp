@@ -13,24 +13,24 @@ SortSpec current;
 }  // namespace
 
 SortSpec SortSpec::ByBytes(int32_t recordSize, SortKeyRange first, SortKeyRange second, RecordPrefer prefer) {
-  SortSpec spec;
-  spec.RecordSize = recordSize;
-  spec.Prefer = prefer;
-  spec.Ranges[0] = first;
-  spec.RangeCount = 1;
+  SortSpec sortSpec;
+  sortSpec.RecordSize = recordSize;
+  sortSpec.Prefer = prefer;
+  sortSpec.Ranges[0] = first;
+  sortSpec.RangeCount = 1;
   if (second.End > second.Begin) {
-    spec.Ranges[1] = second;
-    spec.RangeCount = 2;
+    sortSpec.Ranges[1] = second;
+    sortSpec.RangeCount = 2;
   }
-  return spec;
+  return sortSpec;
 }
 
 SortSpec SortSpec::ByFunction(int32_t recordSize, RecordCompare compare, RecordPrefer prefer) {
-  SortSpec spec;
-  spec.RecordSize = recordSize;
-  spec.Compare = compare;
-  spec.Prefer = prefer;
-  return spec;
+  SortSpec sortSpec;
+  sortSpec.RecordSize = recordSize;
+  sortSpec.Compare = compare;
+  sortSpec.Prefer = prefer;
+  return sortSpec;
 }
 
 int SortSpec::CompareRecords(const uint8_t* a, const uint8_t* b) const {
@@ -39,7 +39,7 @@ int SortSpec::CompareRecords(const uint8_t* a, const uint8_t* b) const {
 
 const SortSpec& CurrentSortSpec() { return current; }
 
-void SetCurrentSortSpec(const SortSpec& spec) { current = spec; }
+void SetCurrentSortSpec(const SortSpec& sortSpec) { current = sortSpec; }
 
 std::string SortWorkPath(std::string_view name) { return AddBackslash(Cfg.TmpPath) + std::string(name); }
 

@@ -47,8 +47,8 @@ int WriteRun(BufferedFile& stream) {
   stream.Length = length;
   if (rc != 0) return rc;
 
-  const SortSpec& spec = CurrentSortSpec();
-  if (spec.RecordSize > 0) RunSort(block, length / spec.RecordSize, spec);
+  const SortSpec& sortSpec = CurrentSortSpec();
+  if (sortSpec.RecordSize > 0) RunSort(block, length / sortSpec.RecordSize, sortSpec);
   rc = stream.WriteDirect(block, length);
   if (rc != 0) return rc;
   ++state.Runs;
@@ -57,10 +57,10 @@ int WriteRun(BufferedFile& stream) {
 
 }  // namespace
 
-int OpenSortStream(BufferedFile& stream, const SortSpec& spec, int32_t bufferSize) {
-  SetCurrentSortSpec(spec);
+int OpenSortStream(BufferedFile& stream, const SortSpec& sortSpec, int32_t bufferSize) {
+  SetCurrentSortSpec(sortSpec);
   // A record the buffer cannot hold could never form a run.
-  if (spec.RecordSize <= 0 || spec.RecordSize > bufferSize) return GetFileErrorHandler()(kErrBufferTooSmall, "");
+  if (sortSpec.RecordSize <= 0 || sortSpec.RecordSize > bufferSize) return GetFileErrorHandler()(kErrBufferTooSmall, "");
   int rc = stream.Open("", kModeWrite | kModeDenyNone, bufferSize);
   if (rc != 0) return rc;
   stream.Hook = WriteRun;

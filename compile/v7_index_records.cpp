@@ -56,13 +56,13 @@ std::string_view V7RecordName(const uint8_t* nameRecord) {
 }
 
 const SortSpec& V7NameSortSpec() {
-  static const SortSpec spec = SortSpec::ByBytes(kV7NameRecordSize, {16, 48}, {8, 16});
-  return spec;
+  static const SortSpec sortSpec = SortSpec::ByBytes(kV7NameRecordSize, {16, 48}, {8, 16});
+  return sortSpec;
 }
 
 const SortSpec& V7NodeSortSpec() {
-  static const SortSpec spec = SortSpec::ByBytes(kV7NodeRecordSize, {8, 16});
-  return spec;
+  static const SortSpec sortSpec = SortSpec::ByBytes(kV7NodeRecordSize, {8, 16});
+  return sortSpec;
 }
 
 int WriteNodexHeader(BufferedFile& data, const std::array<std::string, 24>& flagNames) {

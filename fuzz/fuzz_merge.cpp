@@ -56,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t count = (size - 2) / static_cast<size_t>(recordSize);
   const uint8_t* records = data + 2;
 
-  const tx::SortSpec spec = !byKey ? tx::SortSpec::ByBytes(recordSize, {0, static_cast<uint16_t>(recordSize)})
+  const tx::SortSpec sortSpec = !byKey ? tx::SortSpec::ByBytes(recordSize, {0, static_cast<uint16_t>(recordSize)})
                             : recordSize == 48 ? tx::SortSpec::ByBytes(48, {16, 48}, {8, 16})
                                                : tx::SortSpec::ByBytes(16, {8, 16});
   try {
     tx::CleanWorkFiles(false, {});
     tx::BufferedFile stream;
-    if (tx::OpenSortStream(stream, spec, bufferRecords * recordSize) != 0) abort();
+    if (tx::OpenSortStream(stream, sortSpec, bufferRecords * recordSize) != 0) abort();
     for (size_t i = 0; i < count; ++i)
       if (stream.Write(records + i * recordSize, recordSize) != 0) abort();
     if (stream.Flush() != 0) abort();
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The expected keys: sorted, each once.
     auto less = [&](const std::string& a, const std::string& b) {
-      return spec.CompareRecords(reinterpret_cast<const uint8_t*>(a.data()),
+      return sortSpec.CompareRecords(reinterpret_cast<const uint8_t*>(a.data()),
                                  reinterpret_cast<const uint8_t*>(b.data())) < 0;
     };
     std::vector<std::string> expected;

@@ -51,10 +51,10 @@ int PreferLargerPayload(const uint8_t* fresh, const uint8_t* kept) {
 class SortMergeTest : public txtest::SortTest {
  protected:
   // Writes the records through a sort stream; returns the number of runs.
-  int Stream(const std::vector<std::string>& records, const SortSpec& spec = kByKey,
+  int Stream(const std::vector<std::string>& records, const SortSpec& sortSpec = kByKey,
              int32_t buffer = tx::kSortStreamBuffer) {
     tx::BufferedFile stream;
-    EXPECT_EQ(tx::OpenSortStream(stream, spec, buffer), 0);
+    EXPECT_EQ(tx::OpenSortStream(stream, sortSpec, buffer), 0);
     for (const std::string& r : records) EXPECT_EQ(stream.Write(r.data(), static_cast<int32_t>(r.size())), 0);
     EXPECT_EQ(stream.Flush(), 0);
     int runs = tx::SortRunCount(stream);
@@ -183,9 +183,9 @@ TEST_F(SortMergeTest, EqualRecordsInDifferentRuns) {
   for (const DuplicateCase& c : cases) {
     SCOPED_TRACE(c.Name);
     // Run 0: keys 4, 5; run 1: keys 5, 6.
-    SortSpec spec = kByKey;
-    spec.Prefer = c.Prefer;
-    ASSERT_EQ(Stream({Rec(5, 1), Rec(4), Rec(5, 2), Rec(6)}, spec, 2 * kSize), 2);
+    SortSpec sortSpec = kByKey;
+    sortSpec.Prefer = c.Prefer;
+    ASSERT_EQ(Stream({Rec(5, 1), Rec(4), Rec(5, 2), Rec(6)}, sortSpec, 2 * kSize), 2);
     int32_t count = 0;
     ASSERT_EQ(Merge(c.Drop, count, 2), 0);
     std::vector<uint64_t> payloads;
@@ -207,10 +207,10 @@ TEST_F(SortMergeTest, PreferReplacesTheLastRecordOfAFullOutputBuffer) {
   std::vector<std::string> records;
   for (uint64_t k = 0; k < perBuffer + 10; ++k) records.push_back(Rec(k, 1));
   records.push_back(Rec(perBuffer - 1, 9));
-  SortSpec spec = kByKey;
-  spec.Prefer = PreferLargerPayload;
+  SortSpec sortSpec = kByKey;
+  sortSpec.Prefer = PreferLargerPayload;
   // Two runs, so that the pair meets in the merge.
-  ASSERT_EQ(Stream(records, spec, static_cast<int32_t>((perBuffer + 10) * kSize)), 2);
+  ASSERT_EQ(Stream(records, sortSpec, static_cast<int32_t>((perBuffer + 10) * kSize)), 2);
   int32_t count = 0;
   ASSERT_EQ(Merge(true, count, 2), 0);
   std::vector<std::string> out = Output();

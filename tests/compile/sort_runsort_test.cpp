@@ -1,5 +1,5 @@
 // RunSort against std::sort over the same records, for every form of
-// comparison a spec can have.
+// comparison a SortSpec can have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,12 +25,12 @@ int CompareWord(const uint8_t* a, const uint8_t* b) {
   return (x > y) - (x < y);
 }
 
-struct SpecCase {
+struct OrderCase {
   const char* Name;
-  SortSpec Spec;
+  SortSpec Order;
 };
 
-std::vector<SpecCase> Specs() {
+std::vector<OrderCase> Orders() {
   return {
       {"names 48: bytes 16-47 then 8-15", SortSpec::ByBytes(48, {16, 48}, {8, 16})},
       {"nodes 16: bytes 8-15", SortSpec::ByBytes(16, {8, 16})},
@@ -75,15 +75,15 @@ std::vector<InputCase> Inputs(size_t poolSize, const std::vector<size_t>& sorted
 }
 
 TEST(RunSortTest, OrdersEveryInputLikeStdSort) {
-  for (const SpecCase& sc : Specs()) {
-    const size_t size = static_cast<size_t>(sc.Spec.RecordSize);
+  for (const OrderCase& sc : Orders()) {
+    const size_t size = static_cast<size_t>(sc.Order.RecordSize);
     const size_t poolSize = 2000;
     // Key bytes from a small alphabet, so that unequal records share keys.
     std::vector<uint8_t> pool = txtest::RandomRecords(poolSize, size, 17);
     for (size_t i = 0; i < poolSize; ++i)
       for (size_t j = 0; j < size; ++j)
         if (j % 3 == 0) pool[i * size + j] = static_cast<uint8_t>(pool[i * size + j] % 4);
-    auto less = [&](size_t a, size_t b) { return sc.Spec.CompareRecords(&pool[a * size], &pool[b * size]) < 0; };
+    auto less = [&](size_t a, size_t b) { return sc.Order.CompareRecords(&pool[a * size], &pool[b * size]) < 0; };
     std::vector<size_t> sortedPool(poolSize);
     std::iota(sortedPool.begin(), sortedPool.end(), 0);
     std::stable_sort(sortedPool.begin(), sortedPool.end(), less);
@@ -94,7 +94,7 @@ TEST(RunSortTest, OrdersEveryInputLikeStdSort) {
       for (size_t i : ic.Order) records.insert(records.end(), &pool[i * size], &pool[i * size] + size);
       std::vector<uint8_t> expected = records;
 
-      tx::RunSort(records.data(), static_cast<int32_t>(ic.Order.size()), sc.Spec);
+      tx::RunSort(records.data(), static_cast<int32_t>(ic.Order.size()), sc.Order);
 
       // The keys come out in std::sort's order...
       std::vector<std::string> expectedRecords, gotRecords;
@@ -103,13 +103,13 @@ TEST(RunSortTest, OrdersEveryInputLikeStdSort) {
         gotRecords.emplace_back(reinterpret_cast<const char*>(&records[i * size]), size);
       }
       auto byKey = [&](const std::string& a, const std::string& b) {
-        return sc.Spec.CompareRecords(reinterpret_cast<const uint8_t*>(a.data()),
+        return sc.Order.CompareRecords(reinterpret_cast<const uint8_t*>(a.data()),
                                       reinterpret_cast<const uint8_t*>(b.data())) < 0;
       };
       std::vector<std::string> sortedExpected = expectedRecords;
       std::sort(sortedExpected.begin(), sortedExpected.end(), byKey);
       for (size_t i = 0; i < gotRecords.size(); ++i)
-        ASSERT_EQ(sc.Spec.CompareRecords(reinterpret_cast<const uint8_t*>(gotRecords[i].data()),
+        ASSERT_EQ(sc.Order.CompareRecords(reinterpret_cast<const uint8_t*>(gotRecords[i].data()),
                                          reinterpret_cast<const uint8_t*>(sortedExpected[i].data())),
                   0)
             << "record " << i;
@@ -124,11 +124,11 @@ TEST(RunSortTest, OrdersEveryInputLikeStdSort) {
 TEST(RunSortTest, EveryLengthUpToFiftyOfRandomRecords) {
   // Small lengths take the special paths (two, three, the median's corner
   // cases) at every depth of the recursion.
-  const SortSpec spec = SortSpec::ByBytes(16, {8, 16});
+  const SortSpec sortSpec = SortSpec::ByBytes(16, {8, 16});
   for (int32_t n = 0; n <= 50; ++n) {
     for (uint32_t seed = 0; seed < 20; ++seed) {
       std::vector<uint8_t> records = txtest::RandomRecords(static_cast<size_t>(n), 16, seed * 100 + n, 3);
-      tx::RunSort(records.data(), n, spec);
+      tx::RunSort(records.data(), n, sortSpec);
       for (int32_t i = 1; i < n; ++i)
         ASSERT_LE(std::memcmp(&records[(i - 1) * 16 + 8], &records[i * 16 + 8], 8), 0) << "n " << n << " seed " << seed;
     }
@@ -137,12 +137,12 @@ TEST(RunSortTest, EveryLengthUpToFiftyOfRandomRecords) {
 
 TEST(RunSortTest, ByteRangesCompareUnsigned) {
   // 0x80 and above sort after 0x7F, as the index's byte order wants.
-  const SortSpec spec = SortSpec::ByBytes(16, {8, 16});
+  const SortSpec sortSpec = SortSpec::ByBytes(16, {8, 16});
   uint8_t records[3 * 16] = {};
   records[8] = 0x80;
   records[16 + 8] = 0x7F;
   records[32 + 8] = 0xFF;
-  tx::RunSort(records, 3, spec);
+  tx::RunSort(records, 3, sortSpec);
   EXPECT_EQ(records[8], 0x7F);
   EXPECT_EQ(records[16 + 8], 0x80);
   EXPECT_EQ(records[32 + 8], 0xFF);

@@ -49,8 +49,8 @@ TEST(V7NameRecordTest, SortSpecsOrderNamesThenAddressesAndNodesByAddress) {
   EXPECT_EQ(nodes.RecordSize, 16);
   EXPECT_EQ(names.Prefer, nullptr);
   EXPECT_EQ(nodes.Prefer, nullptr);
-  auto cmp = [](const tx::SortSpec& spec, const std::string& a, const std::string& b) {
-    return spec.CompareRecords(reinterpret_cast<const uint8_t*>(a.data()), reinterpret_cast<const uint8_t*>(b.data()));
+  auto cmp = [](const tx::SortSpec& sortSpec, const std::string& a, const std::string& b) {
+    return sortSpec.CompareRecords(reinterpret_cast<const uint8_t*>(a.data()), reinterpret_cast<const uint8_t*>(b.data()));
   };
   // Name first, the data offset never.
   EXPECT_LT(cmp(names, NameRecord(3, 1, 1, 0, "Adams", 9), NameRecord(1, 1, 1, 0, "Baker", 1)), 0);
