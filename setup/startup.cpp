@@ -81,7 +81,12 @@ int RunNlsetup(int argc, const char* const* argv) {
 
   // 6. The desktop; a session ended by Halt gives its lines back to the
   // terminal before the exit-time line is written.
-  ui::StartScreen();
+  if (!ui::StartScreen() && ui::TerminalPresent()) {
+    // On a terminal the dialogs must ask; taking their first answers
+    // instead would import and save behind the user's back.
+    SayLine(Text(kTableGeneral, kTxtScreenFailed));
+    Halt(0);
+  }
   InstallExitProcedure([](int) { ui::EndSession(true); });
   ui::SetupPrompts prompts;
   {

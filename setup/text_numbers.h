@@ -52,6 +52,7 @@ enum GeneralText : int {
   kTxtConflictDifferent = 95,
   kTxtConflictAddress = 96,
   kTxtWaitGaveUp = 97,
+  kTxtScreenFailed = 98,
 };
 
 // Table 2: status-line texts.

@@ -94,9 +94,11 @@ void PutByte(uint8_t byte) {
 
 }  // namespace
 
+bool TerminalPresent() { return plat::console::InputIsTerminal() && plat::console::OutputIsTerminal(); }
+
 bool StartScreen() {
   if (session) return true;
-  if (!plat::console::InputIsTerminal() || !plat::console::OutputIsTerminal()) return false;
+  if (!TerminalPresent()) return false;
   const char* locale = std::setlocale(LC_ALL, "");
   std::string name = locale ? locale : "";
   utf8 = TX_CURSES_WIDE && (name.find("UTF-8") != std::string::npos || name.find("utf8") != std::string::npos ||

@@ -24,6 +24,8 @@ enum class Style {
 
 enum class Glyph { HLine, Shade, DarkShade };
 
+// Whether standard input and output are both terminals.
+bool TerminalPresent();
 // Starts the session when standard input and output are terminals; false
 // (and nothing drawn, ever) otherwise or when the terminal cannot be used.
 bool StartScreen();

@@ -168,7 +168,7 @@ TEST_F(ShippedLanguageFile, HoldsEveryTextTheProgramUses) {
                          tx::kTxtOverwriteQuestion, tx::kTxtAnswerYes, tx::kTxtAnswerNo, tx::kTxtExportFailed,
                          tx::kTxtInfoTitle, tx::kTxtDefinitionTitle, tx::kTxtDefinitionNoName,
                          tx::kTxtDefinitionNoList, tx::kTxtDefinitionListIsDiff, tx::kTxtConflictTitle,
-                         tx::kTxtConflictDifferent, tx::kTxtConflictAddress, tx::kTxtWaitGaveUp};
+                         tx::kTxtConflictDifferent, tx::kTxtConflictAddress, tx::kTxtWaitGaveUp, tx::kTxtScreenFailed};
   for (int n : general) EXPECT_FALSE(tx::Text(tx::kTableGeneral, n).empty()) << "general text " << n;
   for (int n : {tx::kStsDesktop, tx::kStsInputLine, tx::kStsAnswer, tx::kStsMessage, tx::kStsReading, tx::kStsSaving})
     EXPECT_FALSE(tx::Text(tx::kTableStatus, n).empty()) << "status text " << n;
