@@ -35,9 +35,10 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 // The shell's reading state, written apart from the expansion's own.
 struct Reader {
-  enum Quote { None, Single, Double, Lost } quote = None;
+  enum Quote { None, Single, Double, Comment, Lost } quote = None;
   bool escaped = false;
   bool dollar = false;
+  bool tokenStart = true;  // the next character would begin a shell token
 
   bool operator==(const Reader& o) const { return quote == o.quote && escaped == o.escaped && dollar == o.dollar; }
 
@@ -47,6 +48,7 @@ struct Reader {
       case Lost:
         return Plain(c);
       case Single:
+      case Comment:
         return true;
       case None:
         return escaped || Plain(c) || c == '\'' || c == '"' || c == '\\';
@@ -58,8 +60,14 @@ struct Reader {
 
   void Read(char c) {
     bool afterDollar = dollar;
+    bool atTokenStart = tokenStart;
     dollar = false;
+    tokenStart = false;
     if (quote == Lost) return;
+    if (quote == Comment) {
+      if (c == '\n') quote = None;  // lost below
+      else return;
+    }
     if (quote == Single) {
       if (c == '\'') quote = None;
       return;
@@ -72,7 +80,12 @@ struct Reader {
       quote = Lost;
       return;
     }
-    if (c == '\\') escaped = true;
+    if (quote == None && std::string_view(" \t\n;&|()<>").find(c) != std::string_view::npos) tokenStart = true;
+    if (quote == None && c == '#' && atTokenStart) quote = Comment;
+    // After a new line the shell may read a here-document, expanded whatever
+    // its quotes: not followed here.
+    else if (quote == None && c == '\n') quote = Lost;
+    else if (c == '\\') escaped = true;
     else if (c == '`') quote = Lost;
     else if (c == '$') dollar = true;
     else if (c == '"') quote = quote == None ? Double : None;

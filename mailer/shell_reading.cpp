@@ -83,6 +83,12 @@ void ShellReading::Lex(char c) {
     case '"':
       quote_ = quote_ == Quote::None ? Quote::Double : Quote::None;
       break;
+    case '#':
+    case '\n':
+      // A comment hides the quotes that follow it, and a new line may begin
+      // a here-document whose text is expanded whatever quotes it holds.
+      if (quote_ == Quote::None) quote_ = Quote::Unknown;
+      break;
     default:
       break;
   }

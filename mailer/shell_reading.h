@@ -21,7 +21,8 @@ class ShellReading {
     None,     // outside any quotes
     Single,   // inside '...'
     Double,   // inside "..."
-    Unknown,  // after a construct this reader does not follow ($(...), `...`, ${...}, $'...')
+    Unknown,  // after a construct this reader does not follow ($(...), `...`, ${...}, $'...', a
+              // comment, a new line)
   };
   using DriveTest = bool (*)(char letter);
 

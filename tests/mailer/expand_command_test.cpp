@@ -98,6 +98,8 @@ TEST(ExpandCommand, FileDerivedValuesAreQuotedForTheShell) {
       {"ECHO $(CAT %FILE)", "C:\\IN\\A`B`.ZIP", "ECHO $(CAT A_B_.ZIP)"},
       {"ECHO `CAT %FILE`", "C:\\IN\\$(X).Z", "ECHO `CAT __X_.Z`"},
       {"ECHO $%NAME", "C:\\IN\\{X}.Z", "ECHO $_X_"},
+      {"ECHO #it's %FILE", "C:\\IN\\$(X).Z", "ECHO #it's __X_.Z"},
+      {"CAT <<E\n%FILE\nE", "C:\\IN\\$(X).Z", "CAT <<E\n__X_.Z\nE"},
       // A DOS path inside the sysop's quotes: the platform's quotes would end them.
       {"ECHO 'A C:\\IN\\%FILE'", "C:\\IN\\$(X).Z", "ECHO 'A C:\\IN\\__X_.Z'"},
       // A colon after the value keeps the platform from quoting the word.
