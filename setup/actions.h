@@ -22,8 +22,9 @@ bool ExportTextConfiguration(const SetupState& state);
 // The box with the version, the day of the build and the free memory.
 void ShowProgramInformation();
 
-enum class SaveResult { Saved, Abandoned, GaveUp, Failed };
-// Writes TARNIX.BIN with the progress window.
+enum class SaveResult { Saved, Abandoned, GaveUp, Failed, TooLarge };
+// Writes TARNIX.BIN with the progress window. TooLarge: a compiled table
+// went over its limit (its two lines are written; the old file stays).
 SaveResult SaveConfiguration(SetupState& state, ui::SetupPrompts& prompts);
 
 }  // namespace tx

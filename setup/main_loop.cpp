@@ -11,6 +11,7 @@ namespace tx {
 namespace {
 
 constexpr int kExitWriteError = 101;
+constexpr int kExitConfiguration = 114;
 constexpr int kExitLocked = 120;
 
 }  // namespace
@@ -30,6 +31,8 @@ void RunMainLoop(SetupState& state, ui::SetupPrompts& prompts) {
       Halt(kExitLocked);
     case SaveResult::Failed:
       Halt(kExitWriteError);
+    case SaveResult::TooLarge:
+      Halt(kExitConfiguration);
   }
 }
 

@@ -8,8 +8,8 @@
 namespace tx {
 
 // Ends the program (Halt) with 120 when an unattended save gave up waiting
-// for a locked TARNIX.BIN and with 101 when it could not be written, so that
-// a script sees the failure.
+// for a locked TARNIX.BIN, with 101 when it could not be written and with 114
+// when a compiled table was too large, so that a script sees the failure.
 void RunMainLoop(SetupState& state, ui::SetupPrompts& prompts);
 
 }  // namespace tx

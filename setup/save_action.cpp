@@ -1,3 +1,4 @@
+#include "common/exitproc.h"
 #include "config/configfile.h"
 #include "setup/actions.h"
 #include "setup/ui_progress.h"
@@ -10,7 +11,15 @@ SaveResult SaveConfiguration(SetupState& state, ui::SetupPrompts& prompts) {
   {
     ui::SaveProgress progress;
     prompts.SetProgress(&progress);
-    saved = WriteBinaryConfiguration(state.BinPath, state.Config, prompts);
+    try {
+      saved = WriteBinaryConfiguration(state.BinPath, state.Config, prompts);
+    } catch (const ProgramExit& exit) {
+      // The table compilers end the program with 0 when a table is too
+      // large; the caller decides how the run ends.
+      prompts.SetProgress(nullptr);
+      if (exit.code != 0) throw;
+      return SaveResult::TooLarge;
+    }
     prompts.SetProgress(nullptr);
   }
   if (saved) return SaveResult::Saved;

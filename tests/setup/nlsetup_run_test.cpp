@@ -312,6 +312,19 @@ TEST_F(NlsetupRun, WithoutTarnixCfgANewConfigurationIsSaved) {
   EXPECT_EQ(U16(bin, 8946), 9600);  // MaxBaud
 }
 
+TEST_F(NlsetupRun, TableOverItsLimitEndsWith114) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i)
+    text += "PASSWORD 2:" + std::to_string(i / 100) + "/" + std::to_string(i % 100) + " password" + std::to_string(i) + "\n";
+  dir.WriteFile("TARNIX.CFG", text);
+  RunResult run = Nlsetup({"-CONFIG"});
+  EXPECT_EQ(run.ExitCode, 114);
+  std::vector<std::string> lines = Lines(run.Output);
+  EXPECT_THAT(lines, Contains("To many include/exclude/phone/password supplied"));
+  EXPECT_THAT(lines, Contains("or the config size is bigger than 64000 bytes"));
+  EXPECT_THAT(lines, Contains("PRG error: Invalid config-file"));
+}
+
 TEST_F(NlsetupRun, MissingComspecEndsWith109) {
   std::vector<std::string> argv{dir.HostPath("nlsetup"), "-CONFIG"};
   RunResult run = RunProgram(argv, {"COMSPEC=", "TARNIX_DRIVE_C=" + dir.Host()}, {}, dir.Host(), 60);
