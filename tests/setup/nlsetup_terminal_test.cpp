@@ -143,5 +143,15 @@ TEST_F(NlsetupOnTerminal, MissingFileIsAskedAgainAndEscAbandons) {
   EXPECT_EQ(Country(), 1);
 }
 
+TEST_F(NlsetupOnTerminal, NumberPutsTheTextNumberOnTheStatusLine) {
+  Start("/number -CONFIG");
+  ASSERT_TRUE(Shows("There is no TARNIX.BIN in the program directory.")) << Screen();
+  std::string screen = Screen();
+  std::string status = screen.substr(screen.rfind("Left/Right/Tab=choose") - 3, 3);
+  EXPECT_EQ(status, " 3 ") << screen;  // free memory, the number of the status text, then the text
+  Keys({"Escape"});
+  ASSERT_EQ(ExitCode(), 0) << Screen();
+}
+
 }  // namespace
 }  // namespace txtest
