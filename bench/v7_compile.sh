@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Whole runs of `tarnix /V7 /F` on generated nodelists of 10,000, 100,000 and
+# 1,000,000 entries: entries per second and peak resident memory, beside the
+# time of `LC_ALL=C sort --parallel=1` (one thread, as tarnix is) on the same
+# list file in the same run.
+#
+#   bench/v7_compile.sh [build directory] [sizes...]   (default: build 10000 100000 1000000)
+#
+# Needs python3 for the generator and /usr/bin/time for the memory figure.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(dirname "$here")"
+build="$(cd "${1:-$root/build}" && pwd)"
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
+nlgen="$root/../shared/tools/nlgen.py"
+runs=3
+
+for p in tarnix nlsetup nlsetup.lng; do
+  [ -e "$build/bin/$p" ] || { echo "no $build/bin/$p: build tarnix and nlsetup first" >&2; exit 1; }
+done
+[ -f "$nlgen" ] || { echo "no generator at $nlgen" >&2; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export TARNIX_DRIVE_F="$work" COMSPEC=/bin/sh
+
+# Seconds of the fastest of $runs runs of a command; its output is dropped.
+fastest() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s.%N)
+    best=$(python3 -c "b='$best'; t=$end-$start; print(t if not b else min(float(b), t))")
+  done
+  echo "$best"
+}
+
+printf '%-9s %10s %9s %12s %9s %9s %7s\n' entries "list MB" "tarnix s" "entries/s" "peak MiB" "sort s" ratio
+for n in "${sizes[@]}"; do
+  rm -rf "$work"/*
+  mkdir -p "$work"/{PROG,NL,TMP,IN,OLD,BBS,LOG}
+  for p in tarnix nlsetup nlsetup.lng; do ln -s "$build/bin/$p" "$work/PROG/$p"; done
+  python3 "$nlgen" nodelist -n "$n" --seed 7 --out-dir "$work/NL" >/dev/null
+  list=$(ls "$work"/NL/NODELIST.*)
+  cat >"$work/PROG/TARNIX.CFG" <<CFG
+LSTPATH F:\\NL
+INBOUND F:\\IN
+OLDPATH F:\\OLD
+BBSPATH F:\\BBS
+TMPPATH F:\\TMP
+LOGFILE F:\\LOG\\TARNIX.LOG
+LOGLEVEL 2
+SYSOPNDX YES
+NODELIST 7 NODELIST
+CFG
+  "$work/PROG/nlsetup" -CONFIG </dev/null >/dev/null
+  cat "$list" >/dev/null  # both commands start from a warm page cache
+
+  secs=$(fastest "$work/PROG/tarnix" /V7 /F)
+  peak=$(/usr/bin/time -f %M "$work/PROG/tarnix" /V7 /F 2>&1 >/dev/null | tail -n 1)
+  sorted=$(fastest env LC_ALL=C sort --parallel=1 -o "$work/sorted" "$list")
+  python3 - "$n" "$(stat -c %s "$list")" "$secs" "$peak" "$sorted" <<'PY'
+import sys
+n, size, secs, peak, sort = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5])
+print("%-9d %10.1f %9.2f %12.0f %9.1f %9.2f %7.2f" % (n, size / 1e6, secs, n / secs, peak / 1024, sort, secs / sort))
+PY
+done
