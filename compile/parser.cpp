@@ -49,7 +49,8 @@ void NodelistParser::StartList(uint16_t listKind, uint16_t defaultZone, std::str
 
 void NodelistParser::ClearRecordKeepingAddress() {
   uint16_t zone = record_.Zone, net = record_.Net, node = record_.Node, point = record_.Point;
-  record_ = NodeRecord{};
+  static_cast<NodeFields&>(record_) = NodeFields{};
+  record_.ClearFlags();
   record_.Zone = zone;
   record_.Net = net;
   record_.Node = node;

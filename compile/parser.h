@@ -89,8 +89,8 @@ inline constexpr size_t kPointLineLength = 255;
 using EntryText = FixedText<kEntryTextLength>;
 using FlagText = FixedText<kFlagTextLength>;
 
-// The parsed form of one list line, as every index writer reads it.
-struct NodeRecord {
+// Everything of a parsed entry but its flag texts.
+struct NodeFields {
   EntryText SortName;    // sysop name as a sort key, last name first
   EntryText DialString;  // phone after dial translation
   EntryText Password;    // from a node-table override
@@ -111,11 +111,34 @@ struct NodeRecord {
   uint16_t UserFlagsSeen = 0;
   uint8_t Level = 0;       // 0 point, 1 node, 2 hub, 3 host, 4 region, 5 zone
   std::array<uint16_t, kFlagSlots> FlagCodes{};  // zero-terminated when fewer
-  std::array<FlagText, kFlagSlots> Flags{};      // in line order; empty slots possible
   uint16_t Zone = 0;
   uint16_t Net = 0;
   uint16_t Node = 0;
   uint16_t Point = 0;
+};
+
+// The parsed form of one list line, as every index writer reads it.
+//
+// The flag texts are most of the record's size and most lines use a few of
+// them, so copies and clears touch only the slots below FlagSlots; every slot
+// from FlagSlots on is empty.
+struct NodeRecord : NodeFields {
+  std::array<FlagText, kFlagSlots> Flags{};  // in line order; empty slots possible
+  uint8_t FlagSlots = 0;
+
+  void ClearFlags() {
+    for (int i = 0; i < FlagSlots; ++i) Flags[i].Clear();
+    FlagSlots = 0;
+  }
+  void CopyFlagsFrom(const NodeRecord& other) {
+    for (int i = 0; i < other.FlagSlots; ++i) Flags[i] = other.Flags[i];
+    for (int i = other.FlagSlots; i < FlagSlots; ++i) Flags[i].Clear();
+    FlagSlots = other.FlagSlots;
+  }
+  void AssignFrom(const NodeRecord& other) {
+    static_cast<NodeFields&>(*this) = other;
+    CopyFlagsFrom(other);
+  }
 };
 
 // What the parser keeps beside the record from line to line of one list.

@@ -20,7 +20,7 @@ void NodelistParser::ApplyContext() {
       record_.Cost = record_.MsgFee = 0;
     }
     record_.Baud = 9600;
-    for (FlagText& flag : record_.Flags) flag.Clear();
+    record_.ClearFlags();
     std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
     TakeOverrideFlagCodes();
   }
@@ -43,14 +43,14 @@ void NodelistParser::ApplyContext() {
       record_.Baud = parent.Baud;
       record_.Cost = parent.Cost;
       record_.MsgFee = parent.MsgFee;
-      record_.Flags = parent.Flags;
+      record_.CopyFlagsFrom(parent);
       record_.FlagCodes = parent.FlagCodes;
       record_.Phone = parent.Phone;
       record_.DialString = parent.DialString;
     }
   }
 
-  for (int l = level; l >= 1; --l) state_.Context[l - 1] = record_;
+  for (int l = level; l >= 1; --l) state_.Context[l - 1].AssignFrom(record_);
 }
 
 }  // namespace tx

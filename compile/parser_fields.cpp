@@ -213,7 +213,7 @@ bool NodelistParser::ParseBossLine(size_t pos) {
   record_.Level = row_.Level;
   state_.InBoss = true;
   // The boss is the parent of the points that follow.
-  state_.Context[0] = record_;
+  state_.Context[0].AssignFrom(record_);
   return false;
 }
 

@@ -52,6 +52,7 @@ void NodelistParser::ParseFlags(size_t pos) {
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
+  record_.FlagSlots = static_cast<uint8_t>(slot);
 }
 
 }  // namespace tx

@@ -4,6 +4,7 @@
 #include "common/buffered_file.h"
 #include "common/textout.h"
 #include "compile/compile_driver.h"
+#include "mailer/execute.h"
 #include "runcontrol/logchannel.h"
 #include "runcontrol/runstate.h"
 #include "update/nlheader.h"
@@ -17,6 +18,7 @@ void ReadLists(uint16_t target, std::string_view code, int32_t bufferSize, const
   reader.Progress = [](int32_t position, int32_t total) { ShowProgress(position, total); };
   for (const NodelistDef& def : Cfg.NodelistTable) {
     if (!TakesPart(def, target) || (def.Options & kListMissing)) continue;
+    SetCommandDirectories(ListDirectory(def), def.OwnBbsPath.empty() ? Cfg.BbsPath : def.OwnBbsPath);
     parser.StartList(def.ListKind, def.Zone, def.ListName);
     SayLine("5" + std::string(code) + " including " + def.CurrentFile);
     reader.Reopen(ListDirectory(def) + def.CurrentFile);
