@@ -171,13 +171,14 @@ TEST_F(TarnixRun, AMissingListDirectoryOfADefinitionEndsWith114) {
   EXPECT_THAT(r.Output, HasSubstr("%Bbspath for Points does not exist\n"));
 }
 
-TEST_F(TarnixRun, WithDefinitionsTheRunStillEndsWithItsSummary) {
+TEST_F(TarnixRun, DefinitionsWithoutListFilesEndWithTwoWarnings) {
   TestBin bin = StandardBin();
   bin.Definitions.push_back({"FidoNet", "NODELIST", "", "", 0x81, 0, 7, 0});
   Install(bin);
   RunResult r = Tarnix({});
   EXPECT_EQ(r.ExitCode, 0) << r.Output;
-  EXPECT_THAT(Log(), HasSubstr("No updates, no errors, no warnings"));
+  EXPECT_THAT(r.Output, HasSubstr("Cannot find NODELIST\nThere are no nodelist files to compile\n"));
+  EXPECT_THAT(Log(), HasSubstr("No updates, no errors, 2 warnings"));
 }
 
 void Age(const std::string& path, int hours) {
