@@ -2,14 +2,14 @@
 # Line reading speed of the buffered file on a nodelist of about 100 MB,
 # beside `wc -l` on the same file in the same run.
 #
-#   bench/line_read.sh [build directory]   (default: build-common)
+#   bench/line_read.sh [build directory]   (default: build)
 #
 # Needs python3 for the generator; the list is made in a temporary directory
 # that is removed at the end.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-build="${1:-$root/build-common}"
+build="${1:-$root/build}"
 bench="$build/bin/bench_line_read"
 nlgen="$root/../shared/tools/nlgen.py"
 entries=1020000   # about 98 bytes an entry: ~100 MB
