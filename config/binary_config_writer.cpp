@@ -7,6 +7,7 @@
 #include "config/config_image.h"
 #include "config/configfile.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace tx {
 namespace {
@@ -17,9 +18,13 @@ constexpr char kAbandonText[] = "Loose changes by pressing <esc> again;;";
 
 // Opens the file for writing under the exclusive lock without cutting it: a
 // file that tarnix is reading must stay whole until the lock is ours.
-int OpenForSave(plat::File& file, std::string_view path) {
+int OpenForSave(plat::File& file, std::string_view path, bool& created) {
   int rc = plat::Open(file, path, plat::Access::ReadWrite, plat::Share::DenyReadWrite);
-  if (rc == plat::kErrFileNotFound) rc = plat::Create(file, path, plat::Share::DenyReadWrite);
+  created = false;
+  if (rc == plat::kErrFileNotFound) {
+    rc = plat::Create(file, path, plat::Share::DenyReadWrite);
+    created = rc == plat::kOk;
+  }
   return rc;
 }
 
@@ -35,8 +40,9 @@ int WriteImage(plat::File& file, const std::vector<uint8_t>& image) {
 
 bool WriteBinaryConfiguration(std::string_view path, SetupConfiguration& setup, ConfigPrompts& ui) {
   plat::File file;
+  bool created = false;
   for (int attempts = 0;;) {
-    const int rc = OpenForSave(file, path);
+    const int rc = OpenForSave(file, path, created);
     if (rc == plat::kOk) break;
     if (!IsLockedError(rc)) {
       SayLine("Could not open config file " + std::string(path));
@@ -47,8 +53,16 @@ bool WriteBinaryConfiguration(std::string_view path, SetupConfiguration& setup, 
   }
 
   // Built in memory first: a table over its limit ends the program before
-  // the old file is touched.
-  const std::vector<uint8_t> image = BuildConfigurationImage(setup, ui);
+  // the old file is touched, and a file made only for this save goes again,
+  // so that tarnix never finds an empty one.
+  std::vector<uint8_t> image;
+  try {
+    image = BuildConfigurationImage(setup, ui);
+  } catch (...) {
+    plat::Close(file);
+    if (created) plat::DeleteFile(path);
+    throw;
+  }
   const int rc = WriteImage(file, image);
   if (rc != plat::kOk) {
     SayLine(std::string(path) + " " + ErrorText(rc));

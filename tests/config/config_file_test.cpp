@@ -2,6 +2,8 @@
 // nlsetup's reader and writer with their prompts.
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
+
 #include <set>
 
 #include "common/crc16.h"
@@ -255,6 +257,19 @@ TEST_F(ConfigFileTest, TableOverTheLimitEndsTheSaveAndKeepsTheOldFile) {
   // The file was closed on the way out: tarnix can take it.
   tx::Configuration cfg;
   EXPECT_EQ(Load(cfg), -1);
+}
+
+TEST_F(ConfigFileTest, AFirstSaveOverTheLimitLeavesNoFile) {
+  tx::SetupConfiguration setup = cfgtest::RichSetup();
+  std::set<uint16_t> hashes{tx::FlagHash("CM"), 0};
+  for (int i = 0; setup.Modems.size() < 6600; ++i) {
+    const std::string name = "F" + std::to_string(i);
+    if (hashes.insert(tx::FlagHash(name)).second) setup.Modems.push_back({name, 0, 0, 0});
+  }
+  EXPECT_THROW(tx::WriteBinaryConfiguration(kPath, setup, ui), tx::ProgramExit);
+  uint16_t attributes = 0;
+  EXPECT_EQ(plat::GetAttributes(kPath, attributes), plat::kErrFileNotFound)
+      << "an empty TARNIX.BIN would stop tarnix as damaged";
 }
 
 }  // namespace
