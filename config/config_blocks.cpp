@@ -1,5 +1,6 @@
 #include "config/config_blocks.h"
 
+#include "common/fileops.h"
 #include "config/configfile.h"
 #include "config/record_codec.h"
 #include "config/text_fields.h"
@@ -174,7 +175,7 @@ ConfigHeader ReadHeader(ByteReader& in) {
 }
 
 bool HasConfigMagic(const ConfigHeader& header) {
-  return cfgtext::EqualIgnoringCase(header.Magic, kConfigMagic);
+  return EqualNoCase(header.Magic, kConfigMagic);
 }
 
 void WriteSectionDirectory(ByteWriter& out, const SectionDirectory& directory) {

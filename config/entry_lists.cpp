@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "common/fileops.h"
 #include "config/text_fields.h"
 
 namespace tx {
 namespace {
 
-using cfgtext::EqualIgnoringCase;
 using cfgtext::PadRight;
-using cfgtext::Upper;
 
 bool HasWildcard(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
 
@@ -34,26 +33,26 @@ InsertResult InsertByRule(std::vector<Entry>& list, Entry entry, bool valid, Key
 }
 
 std::string DefinitionKey(const NodelistDef& d) {
-  return PadRight(Upper(d.ListName), 13) + PadRight(Upper(d.ListArcName), 13) + PadRight(Upper(d.DiffName), 13) +
-         PadRight(Upper(d.DiffArcName), 13) + PadRight(d.DefName, 32);
+  return PadRight(UpperCase(d.ListName), 13) + PadRight(UpperCase(d.ListArcName), 13) + PadRight(UpperCase(d.DiffName), 13) +
+         PadRight(UpperCase(d.DiffArcName), 13) + PadRight(d.DefName, 32);
 }
 
 DefinitionProblem CheckDefinition(const NodelistDef& d) {
   if (d.DefName.empty()) return DefinitionProblem::NoDefName;
   if (d.ListName.empty()) return DefinitionProblem::NoListName;
-  if (EqualIgnoringCase(d.ListName, d.DiffName)) return DefinitionProblem::ListEqualsDiff;
+  if (EqualNoCase(d.ListName, d.DiffName)) return DefinitionProblem::ListEqualsDiff;
   return DefinitionProblem::None;
 }
 
 }  // namespace
 
 void NormaliseDefinition(NodelistDef& d) {
-  d.ListName = Upper(d.ListName);
-  d.ListArcName = Upper(d.ListArcName);
-  d.DiffName = Upper(d.DiffName);
-  d.DiffArcName = Upper(d.DiffArcName);
-  d.OwnLstPath = Upper(d.OwnLstPath);
-  d.OwnBbsPath = Upper(d.OwnBbsPath);
+  d.ListName = UpperCase(d.ListName);
+  d.ListArcName = UpperCase(d.ListArcName);
+  d.DiffName = UpperCase(d.DiffName);
+  d.DiffArcName = UpperCase(d.DiffArcName);
+  d.OwnLstPath = UpperCase(d.OwnLstPath);
+  d.OwnBbsPath = UpperCase(d.OwnBbsPath);
   if (!d.DefName.empty()) d.DefName[0] = cfgtext::UpperChar(d.DefName[0]);
   if (d.ListName.empty() || d.ListArcName == d.ListName) d.ListArcName.clear();
   if (d.DiffName.empty() || d.DiffArcName == d.DiffName) d.DiffArcName.clear();
@@ -67,7 +66,7 @@ InsertResult InsertDefinition(std::vector<NodelistDef>& list, NodelistDef entry,
   const DefinitionProblem found = CheckDefinition(entry);
   if (problem) *problem = found;
   return InsertByRule(list, std::move(entry), found == DefinitionProblem::None, DefinitionKey,
-                      [](const NodelistDef& a, const NodelistDef& b) { return EqualIgnoringCase(a.ListName, b.ListName); });
+                      [](const NodelistDef& a, const NodelistDef& b) { return EqualNoCase(a.ListName, b.ListName); });
 }
 
 InsertResult InsertExec(std::vector<ExecEntry>& list, ExecEntry entry) {
@@ -75,38 +74,38 @@ InsertResult InsertExec(std::vector<ExecEntry>& list, ExecEntry entry) {
   const bool valid = !entry.Command.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const ExecEntry& e) { return PadRight(e.Ordinal, 6); },
-      [](const ExecEntry& a, const ExecEntry& b) { return EqualIgnoringCase(a.Command, b.Command); });
+      [](const ExecEntry& a, const ExecEntry& b) { return EqualNoCase(a.Command, b.Command); });
 }
 
 InsertResult InsertMagic(std::vector<MagicEntry>& list, MagicEntry entry) {
-  entry.File = Upper(entry.File);
+  entry.File = UpperCase(entry.File);
   const bool valid = !entry.File.empty();
   return InsertByRule(
-      list, std::move(entry), valid, [](const MagicEntry& e) { return PadRight(Upper(e.File), 80); },
-      [](const MagicEntry& a, const MagicEntry& b) { return EqualIgnoringCase(a.File, b.File); });
+      list, std::move(entry), valid, [](const MagicEntry& e) { return PadRight(UpperCase(e.File), 80); },
+      [](const MagicEntry& a, const MagicEntry& b) { return EqualNoCase(a.File, b.File); });
 }
 
 InsertResult InsertTranslation(std::vector<Translation>& list, Translation entry) {
-  entry.Replacement = Upper(entry.Replacement);
+  entry.Replacement = UpperCase(entry.Replacement);
   const bool valid = !entry.Char.empty() && !entry.Replacement.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const Translation& e) { return PadRight(e.Char, 2); },
-      [](const Translation& a, const Translation& b) { return EqualIgnoringCase(a.Char, b.Char); });
+      [](const Translation& a, const Translation& b) { return EqualNoCase(a.Char, b.Char); });
 }
 
 InsertResult InsertModem(std::vector<ModemSource>& list, ModemSource entry) {
-  entry.Name = Upper(entry.Name);
+  entry.Name = UpperCase(entry.Name);
   const bool valid = !entry.Name.empty();
   return InsertByRule(
-      list, std::move(entry), valid, [](const ModemSource& e) { return PadRight(Upper(e.Name), 12); },
-      [](const ModemSource& a, const ModemSource& b) { return EqualIgnoringCase(a.Name, b.Name); });
+      list, std::move(entry), valid, [](const ModemSource& e) { return PadRight(UpperCase(e.Name), 12); },
+      [](const ModemSource& a, const ModemSource& b) { return EqualNoCase(a.Name, b.Name); });
 }
 
 InsertResult InsertDial(std::vector<DialSource>& list, DialSource entry) {
   const bool valid = !entry.Pattern.empty();
   return InsertByRule(
-      list, std::move(entry), valid, [](const DialSource& e) { return PadRight(Upper(e.Pattern), 32); },
-      [](const DialSource& a, const DialSource& b) { return EqualIgnoringCase(a.Pattern, b.Pattern); });
+      list, std::move(entry), valid, [](const DialSource& e) { return PadRight(UpperCase(e.Pattern), 32); },
+      [](const DialSource& a, const DialSource& b) { return EqualNoCase(a.Pattern, b.Pattern); });
 }
 
 InsertResult InsertCost(std::vector<CostSource>& list, CostSource entry) {
@@ -117,17 +116,17 @@ InsertResult InsertCost(std::vector<CostSource>& list, CostSource entry) {
   entry.Code = cfgtext::TrimRightBlanks(entry.Code);
   const bool valid = !entry.Pattern.empty();
   return InsertByRule(
-      list, std::move(entry), valid, [](const CostSource& e) { return PadRight(Upper(e.Pattern), 32); },
-      [](const CostSource& a, const CostSource& b) { return EqualIgnoringCase(a.Pattern, b.Pattern); });
+      list, std::move(entry), valid, [](const CostSource& e) { return PadRight(UpperCase(e.Pattern), 32); },
+      [](const CostSource& a, const CostSource& b) { return EqualNoCase(a.Pattern, b.Pattern); });
 }
 
 InsertResult InsertOverride(std::vector<NodeOverrideSource>& list, NodeOverrideSource entry) {
-  entry.FlagList = Upper(entry.FlagList);
+  entry.FlagList = UpperCase(entry.FlagList);
   entry.Password = cfgtext::TrimRightBlanks(entry.Password);
   const bool valid = !entry.Address.empty();
   return InsertByRule(
-      list, std::move(entry), valid, [](const NodeOverrideSource& e) { return PadRight(Upper(e.Address), 32); },
-      [](const NodeOverrideSource& a, const NodeOverrideSource& b) { return EqualIgnoringCase(a.Address, b.Address); });
+      list, std::move(entry), valid, [](const NodeOverrideSource& e) { return PadRight(UpperCase(e.Address), 32); },
+      [](const NodeOverrideSource& a, const NodeOverrideSource& b) { return EqualNoCase(a.Address, b.Address); });
 }
 
 InsertResult InsertInclExcl(std::vector<NodeInclExclSource>& list, NodeInclExclSource entry) {
@@ -135,7 +134,7 @@ InsertResult InsertInclExcl(std::vector<NodeInclExclSource>& list, NodeInclExclS
   return InsertByRule(
       list, std::move(entry), valid,
       [](const NodeInclExclSource& e) { return PadRight(e.Address, 32) + std::to_string(e.Exclude % 10); },
-      [](const NodeInclExclSource& a, const NodeInclExclSource& b) { return EqualIgnoringCase(a.Address, b.Address); });
+      [](const NodeInclExclSource& a, const NodeInclExclSource& b) { return EqualNoCase(a.Address, b.Address); });
 }
 
 }  // namespace tx

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/crc16.h"
+#include "common/fileops.h"
 #include "config/entry_lists.h"
 #include "config/keyed_merge.h"
 #include "config/table_compilers.h"
@@ -33,7 +34,7 @@ bool MergeModemItem(ModemItem& present, const ModemItem& incoming) {
 
 bool HasCm(const std::vector<ModemSource>& sources) {
   for (const auto& s : sources)
-    if (cfgtext::Upper(cfgtext::TrimBlanks(s.Name)) == "CM") return true;
+    if (UpperCase(cfgtext::TrimBlanks(s.Name)) == "CM") return true;
   return false;
 }
 
@@ -46,7 +47,7 @@ void AddFlagName(std::string& entry, const std::string& name) {
   }
   std::string shown = name;
   if (!shown.empty() && (shown[0] == 'U' || shown[0] == 'u')) shown.erase(0, 1);
-  if (cfgtext::Upper(entry).find(cfgtext::Upper(shown)) == std::string::npos) entry += "/" + shown;
+  if (UpperCase(entry).find(UpperCase(shown)) == std::string::npos) entry += "/" + shown;
   if (entry.size() > kFlagNameLength) entry.resize(kFlagNameLength);
 }
 
@@ -63,7 +64,7 @@ std::vector<ModemEntry> CompileModemTable(const std::vector<ModemSource>& source
   KeyedMerge<ModemItem> items;
   for (const auto& s : all) {
     ModemItem item;
-    item.Name = cfgtext::Upper(cfgtext::TrimBlanks(s.Name));
+    item.Name = UpperCase(cfgtext::TrimBlanks(s.Name));
     if (item.Name.empty()) continue;
     // A bit number outside the word names no bit.
     item.NodeBit = (s.NodeBit >= 1 && s.NodeBit <= 16) ? s.NodeBit : 0;

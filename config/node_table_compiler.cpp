@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/crc16.h"
+#include "common/fileops.h"
 #include "config/address.h"
 #include "config/keyed_merge.h"
 #include "config/table_compilers.h"
@@ -43,7 +44,7 @@ std::vector<uint16_t> FlagHashes(const std::string& flagList) {
   while (start <= flagList.size()) {
     size_t end = flagList.find(',', start);
     if (end == std::string::npos) end = flagList.size();
-    const std::string item = cfgtext::Upper(cfgtext::TrimBlanks(std::string_view(flagList).substr(start, end - start)));
+    const std::string item = UpperCase(cfgtext::TrimBlanks(std::string_view(flagList).substr(start, end - start)));
     if (!item.empty()) hashes.push_back(FlagHash(item));
     start = end + 1;
   }

@@ -2,6 +2,8 @@
 //
 // Letter case is folded for a-z only, as every comparison of the
 // configuration does; other bytes (code page 437 letters included) stay.
+// Whole texts are upper-cased and compared with UpperCase and EqualNoCase of
+// the common library.
 #pragma once
 
 #include <string>
@@ -11,8 +13,6 @@ namespace tx::cfgtext {
 
 char UpperChar(char c);
 char LowerChar(char c);
-std::string Upper(std::string_view text);
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // Blanks appended up to `width`; a longer text stays as it is.
 std::string PadRight(std::string_view text, size_t width);
 std::string TrimRightBlanks(std::string_view text);
