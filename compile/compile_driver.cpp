@@ -31,6 +31,13 @@ PhaseState& State() {
   return state;
 }
 
+void NoteFoundFile(NodelistDef& def, const plat::SearchRec& rec, uint16_t day) {
+  def.CurrentFileDay = day;
+  def.CurrentFile = rec.Name;
+  def.CurrentFileTime = rec.Time;
+  def.CurrentFileSize = static_cast<int32_t>(rec.Size);
+}
+
 }  // namespace
 
 void OutputFileRecord::Add(std::string name) {
@@ -86,10 +93,7 @@ int FindListFiles(bool& missing) {
     if (def.ListName.find('.') != std::string::npos) {
       if (FindFiles(dir + def.ListName, rec) == 0) {
         have = true;
-        def.CurrentFileDay = 0;
-        def.CurrentFile = rec.Name;
-        def.CurrentFileTime = rec.Time;
-        def.CurrentFileSize = static_cast<int32_t>(rec.Size);
+        NoteFoundFile(def, rec, 0);
       }
     } else {
       int best = -1;
@@ -100,10 +104,7 @@ int FindListFiles(bool& missing) {
         int day = std::stoi(ext);
         if (day >= 1000 || day <= best) continue;
         best = day;
-        def.CurrentFileDay = static_cast<uint16_t>(day);
-        def.CurrentFile = rec.Name;
-        def.CurrentFileTime = rec.Time;
-        def.CurrentFileSize = static_cast<int32_t>(rec.Size);
+        NoteFoundFile(def, rec, static_cast<uint16_t>(day));
       }
       have = best >= 0;
     }

@@ -284,6 +284,10 @@ class NodelistParser {
 // and 1 write nothing.
 void ReportLineError(std::string_view line, std::string_view listName, int32_t lineNumber, uint8_t status);
 
+// A letter that starts a word upper case, every other letter lower case;
+// anything but a letter starts a word ("O'NEIL-SMITH" is "O'Neil-Smith").
+void CapitaliseWords(char* text, size_t length);
+
 // The text ReportLineError gives a status ("Invalid line" and so on; other
 // statuses as their number).
 std::string ParseStatusText(uint8_t status);

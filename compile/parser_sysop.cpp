@@ -4,17 +4,12 @@
 
 namespace tx {
 
-namespace {
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// A letter that starts a word upper case, every other letter lower case;
-// anything but a letter starts a word ("O'NEIL-SMITH" is "O'Neil-Smith").
-void ApplyLetterCase(EntryText& text) {
+void CapitaliseWords(char* text, size_t length) {
   bool wordStart = true;
-  for (uint32_t i = 0; i < text.Length; ++i) {
-    char& c = text.Text[i];
-    if (!IsLetter(c)) {
+  for (size_t i = 0; i < length; ++i) {
+    char& c = text[i];
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letter) {
       wordStart = true;
       continue;
     }
@@ -23,6 +18,10 @@ void ApplyLetterCase(EntryText& text) {
     wordStart = false;
   }
 }
+
+namespace {
+
+void ApplyLetterCase(EntryText& text) { CapitaliseWords(text.Text, text.Length); }
 
 // A numeral after the last name (II, III): part of the last name.
 bool IsRomanNumeralSuffix(std::string_view word) {

@@ -38,16 +38,7 @@ bool UpToDate(const V7Files& f) {
 // that name, in the form Fido.Example.Org.
 std::string InternetName(std::string_view system) {
   std::string name(system.substr(0, 31));
-  bool start = true;
-  for (char& c : name) {
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (letter) {
-      c = start ? static_cast<char>(c & ~0x20) : static_cast<char>(c | 0x20);
-      start = false;
-    } else {
-      start = true;
-    }
-  }
+  CapitaliseWords(name.data(), name.size());
   return name;
 }
 
