@@ -14,18 +14,14 @@
 #include "common/buffered_file.h"
 #include "common/errors.h"
 #include "common/exitproc.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 
 namespace {
 
 std::string hostFile;
 
-void WriteInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(hostFile.c_str(), "wb");
-  if (!f) abort();
-  if (size && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
-}
+void WriteInput(const uint8_t* data, size_t size) { fuzzsupport::WriteHostFile(hostFile, data, size); }
 
 // Reads the whole file; returns what was handed out, joined.
 std::string ReadAll(uint32_t mode, int32_t bufferSize, int32_t record, bool* failed) {
@@ -74,11 +70,8 @@ void SeekAround(const uint8_t* data, size_t size, int32_t bufferSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/fuzz_buffered_file.XXXXXX";
-  if (!mkdtemp(dir)) abort();
-  setenv("TARNIX_DRIVE_C", dir, 1);
-  plat::ReloadDriveTable();
-  hostFile = std::string(dir) + "/INPUT.FUZ";
+  const std::string dir = fuzzsupport::MapDriveToScratch("fuzz_buffered_file");
+  hostFile = dir + "/INPUT.FUZ";
   // A line that does not fit the buffer is 111; the run must go on.
   tx::SetFileErrorHandler(tx::SilentReporter);
   return 0;

@@ -17,6 +17,7 @@
 #include "common/textout.h"
 #include "config/config_image.h"
 #include "config/configfile.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 #include "setup/text_reader.h"
 #include "setup/text_writer.h"
@@ -39,10 +40,7 @@ class NoPrompts : public tx::ConfigPrompts, public tx::ReaderPrompts {
 };
 
 void WriteFile(const std::string& name, std::string_view content) {
-  FILE* f = fopen((hostDir + "/" + name).c_str(), "wb");
-  if (!f) abort();
-  if (!content.empty() && fwrite(content.data(), 1, content.size(), f) != content.size()) abort();
-  fclose(f);
+  fuzzsupport::WriteHostFile(hostDir + "/" + name, reinterpret_cast<const uint8_t*>(content.data()), content.size());
 }
 
 void Fits(const std::string& text, size_t width) {
@@ -94,11 +92,8 @@ void CheckWidths(const tx::SetupConfiguration& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/fuzz_config_text.XXXXXX";
-  if (!mkdtemp(dir)) abort();
+  const std::string dir = fuzzsupport::MapDriveToScratch("fuzz_config_text");
   hostDir = dir;
-  setenv("TARNIX_DRIVE_C", dir, 1);
-  plat::ReloadDriveTable();
   static Discard discard;
   tx::SetOutput(&discard);
   return 0;

@@ -10,6 +10,7 @@
 #include "common/buffered_file.h"
 #include "common/errors.h"
 #include "common/exitproc.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 #include "update/nlheader.h"
 
@@ -17,12 +18,7 @@ namespace {
 
 std::string hostFile;
 
-void WriteInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(hostFile.c_str(), "wb");
-  if (!f) abort();
-  if (size && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
-}
+void WriteInput(const uint8_t* data, size_t size) { fuzzsupport::WriteHostFile(hostFile, data, size); }
 
 void ReadWithHook(int32_t bufferSize) {
   tx::BufferedFile file;
@@ -53,11 +49,8 @@ void WriteWithHook(const uint8_t* data, size_t size, int32_t bufferSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/fuzz_header.XXXXXX";
-  if (!mkdtemp(dir)) abort();
-  setenv("TARNIX_DRIVE_C", dir, 1);
-  plat::ReloadDriveTable();
-  hostFile = std::string(dir) + "/NODELIST.FUZ";
+  const std::string dir = fuzzsupport::MapDriveToScratch("fuzz_header");
+  hostFile = dir + "/NODELIST.FUZ";
   tx::SetFileErrorHandler(tx::SilentReporter);
   return 0;
 }

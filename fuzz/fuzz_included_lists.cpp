@@ -13,18 +13,14 @@
 #include "common/exitproc.h"
 #include "compile/compile_driver.h"
 #include "config/configuration.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 
 namespace {
 
 std::string hostFile;
 
-void WriteInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(hostFile.c_str(), "wb");
-  if (!f) abort();
-  if (size && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
-}
+void WriteInput(const uint8_t* data, size_t size) { fuzzsupport::WriteHostFile(hostFile, data, size); }
 
 void Definition(const char* name, uint32_t time) {
   tx::NodelistDef def;
@@ -39,11 +35,8 @@ void Definition(const char* name, uint32_t time) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/fuzz_included.XXXXXX";
-  if (!mkdtemp(dir)) abort();
-  setenv("TARNIX_DRIVE_C", dir, 1);
-  plat::ReloadDriveTable();
-  hostFile = std::string(dir) + "/INCLUDED.V7";
+  const std::string dir = fuzzsupport::MapDriveToScratch("fuzz_included");
+  hostFile = dir + "/INCLUDED.V7";
   tx::Cfg.LstPath = "C:\\";
   Definition("NODELIST", 0x5A8B1234u);
   Definition("POINTS", 0x8A8B1234u);  // a stamp that reads as a negative number

@@ -13,6 +13,7 @@
 
 #include "common/exitproc.h"
 #include "common/textout.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 #include "setup/language.h"
 
@@ -28,21 +29,15 @@ class Discard : public tx::TextSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/fuzz_language.XXXXXX";
-  if (!mkdtemp(dir)) abort();
-  setenv("TARNIX_DRIVE_C", dir, 1);
-  plat::ReloadDriveTable();
-  hostFile = std::string(dir) + "/NLSETUP.LNG";
+  const std::string dir = fuzzsupport::MapDriveToScratch("fuzz_language");
+  hostFile = dir + "/NLSETUP.LNG";
   static Discard discard;
   tx::SetOutput(&discard);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(hostFile.c_str(), "wb");
-  if (!f) abort();
-  if (size && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
+  fuzzsupport::WriteHostFile(hostFile, data, size);
 
   bool loaded = true;
   try {

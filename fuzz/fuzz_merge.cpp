@@ -19,6 +19,7 @@
 #include "common/exitproc.h"
 #include "compile/sort.h"
 #include "config/configuration.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 
 namespace {
@@ -39,11 +40,8 @@ std::string ReadHost(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/fuzz_merge.XXXXXX";
-  if (!mkdtemp(dir)) abort();
+  const std::string dir = fuzzsupport::MapDriveToScratch("fuzz_merge");
   hostDir = dir;
-  setenv("TARNIX_DRIVE_C", dir, 1);
-  plat::ReloadDriveTable();
   tx::Cfg.TmpPath = "C:\\";
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "common/exitproc.h"
 #include "config/config_image.h"
 #include "config/configfile.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 
 namespace {
@@ -26,12 +27,7 @@ class NoPrompts : public tx::ConfigPrompts {
   void TableConflict(const std::string&, Conflict, const std::string&) override {}
 };
 
-void WriteInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(hostFile.c_str(), "wb");
-  if (!f) abort();
-  if (size && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
-}
+void WriteInput(const uint8_t* data, size_t size) { fuzzsupport::WriteHostFile(hostFile, data, size); }
 
 bool SameLists(const tx::SetupConfiguration& a, const tx::SetupConfiguration& b) {
   return a.Modems == b.Modems && a.Dials == b.Dials && a.Costs == b.Costs && a.Overrides == b.Overrides &&
@@ -44,11 +40,8 @@ bool SameLists(const tx::SetupConfiguration& a, const tx::SetupConfiguration& b)
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/fuzz_read_binary.XXXXXX";
-  if (!mkdtemp(dir)) abort();
-  setenv("TARNIX_DRIVE_C", dir, 1);
-  plat::ReloadDriveTable();
-  hostFile = std::string(dir) + "/TARNIX.BIN";
+  const std::string dir = fuzzsupport::MapDriveToScratch("fuzz_read_binary");
+  hostFile = dir + "/TARNIX.BIN";
   return 0;
 }
 
