@@ -1,7 +1,5 @@
 // The two programs meet only through TARNIX.BIN: what nlsetup makes of a text
 // configuration is what tarnix runs on.
-#include <unistd.h>
-
 #include "compile/v7_lookup.h"
 #include "platform/paths.h"
 #include "tests/e2e/tarnix_fixture.h"
@@ -15,11 +13,8 @@ using ::testing::Not;
 class SetupToTarnix : public TarnixTree {
  protected:
   SetupToTarnix() {
-    for (const char* program : {"nlsetup", "nlsetup.lng"}) {
-      std::string target = BinDir() + "/" + program;
-      if (symlink(target.c_str(), dir_.HostPath(std::string("TX/") + program).c_str()) != 0)
-        ADD_FAILURE() << "cannot link " << target;
-    }
+    LinkProgram("nlsetup");
+    LinkProgram("nlsetup.lng");
   }
 
   RunResult Nlsetup(const std::vector<std::string>& args) const {

@@ -9,8 +9,12 @@ namespace txtest {
 TarnixTree::TarnixTree() {
   for (const char* d : {"TX", "FIDO/NODELIST", "FIDO/INBOUND", "FIDO/OLD", "FIDO/BBS", "FIDO/SEM", "FIDO/TMP"})
     dir_.MakeDirs(d);
-  std::string target = BinDir() + "/tarnix";
-  if (symlink(target.c_str(), dir_.HostPath("TX/tarnix").c_str()) != 0) ADD_FAILURE() << "cannot link " << target;
+  LinkProgram("tarnix");
+}
+
+void TarnixTree::LinkProgram(const std::string& name) const {
+  std::string target = BinDir() + "/" + name;
+  if (symlink(target.c_str(), dir_.HostPath("TX/" + name).c_str()) != 0) ADD_FAILURE() << "cannot link " << target;
 }
 
 TestBin TarnixTree::StandardBin() const {

@@ -16,6 +16,9 @@ class TarnixTree : public ::testing::Test {
  protected:
   TarnixTree();
 
+  // Links a program of the build into the tree's program directory C:\TX.
+  void LinkProgram(const std::string& name) const;
+
   // A configuration whose every directory exists in the tree.
   TestBin StandardBin() const;
   void Install(const TestBin& bin) const { WriteBin(dir_.HostPath("TX"), bin); }
