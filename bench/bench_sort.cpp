@@ -12,7 +12,7 @@
 
 #include "common/buffered_file.h"
 #include "compile/sort.h"
-#include "compile/v7_index.h"
+#include "compile/v7/v7_index.h"
 #include "config/configuration.h"
 #include "platform/paths.h"
 

@@ -10,11 +10,11 @@
 #include "common/textout.h"
 #include "compile/index_table.h"
 #include "compile/sort.h"
-#include "mailer/execute.h"
 #include "mailer/freeze.h"
 #include "platform/files.h"
 #include "runcontrol/logchannel.h"
 #include "runcontrol/runstate.h"
+#include "runner/execute.h"
 
 namespace tx {
 namespace {
@@ -223,7 +223,7 @@ void EndIndex(std::string_view screenCode, uint32_t startTime, std::string_view 
   State().target = 0;
 }
 
-void RunCompilePhase() {
+void RunCompilePhase(std::span<const IndexType> types) {
   if (!Run.DoCompile) return;
   bool missing = false;
   if (Cfg.NodelistOptionsAll == 0 || FindListFiles(missing) == 0) {
@@ -234,7 +234,7 @@ void RunCompilePhase() {
   ShowWide("Checking previous compilations");
   if (Cfg.QuitNoFind && missing) return;
   OrderListsByDate();
-  for (const IndexType& type : IndexTypes()) {
+  for (const IndexType& type : types) {
     if ((Cfg.NodelistOptionsAll & type.Bit) == 0 || type.Compile == nullptr) continue;
     OutputFiles().Clear();
     type.Compile();

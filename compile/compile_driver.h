@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "compile/parser.h"
+#include "compile/index_table.h"
 #include "config/configuration.h"
+#include "nodelist/parser.h"
 
 namespace tx {
 
@@ -19,16 +20,6 @@ namespace tx {
 inline constexpr uint16_t kListMissing = 0x8000;
 // The index bits that count when lists are looked for.
 inline constexpr uint16_t kCompiledTargets = 0x67F;
-
-// One row of the index table; the order of the rows is the order of
-// compilation.
-struct IndexType {
-  const char* Code;        // "V7": messages, the included-lists file
-  const char* ScreenCode;  // "V7": the separator row and the "active for" line
-  uint16_t Bit;
-  void (*Compile)();       // nullptr: no compiler for this type in this build
-};
-std::span<const IndexType> IndexTypes();
 
 // The files of the index being built: the in-use check and the clean-up work
 // on whatever names stand here.
@@ -41,8 +32,9 @@ struct OutputFileRecord {
 };
 OutputFileRecord& OutputFiles();
 
-// The entry of the compile phase.
-void RunCompilePhase();
+// The entry of the compile phase: the index types in their order of
+// compilation.
+void RunCompilePhase(std::span<const IndexType> types);
 
 // Fills the found-file fields of every taking-part definition; sets `missing`
 // when some list file was not found. Returns the number found.

@@ -1,24 +1,8 @@
 #include "compile/index_table.h"
 
-#include "compile/compile_driver.h"
+#include "config/configuration.h"
 
 namespace tx {
-namespace {
-
-// Maindoor, Frontdoor, Version7, GoldEd, McMail, Termail, Remote Access.
-constexpr IndexType kIndexTypes[] = {
-    {"MD", "Md", kTargetMd, nullptr},
-    {"FD", "Fd", kTargetFd, nullptr},
-    {"V7", "V7", kTargetV7, CompileVersion7},
-    {"GE", "Ge", kTargetGe, nullptr},
-    {"MC", "Mc", kTargetMc, nullptr},
-    {"TM", "Tm", kTargetTm, nullptr},
-    {"RA", "Ra", kTargetRa, nullptr},
-};
-
-}  // namespace
-
-std::span<const IndexType> IndexTypes() { return kIndexTypes; }
 
 std::string_view IndexCodeOf(uint16_t target) {
   switch (target) {

@@ -1,4 +1,4 @@
-// The index types in their order of compilation.
+// The index types: one row each, in the order of compilation.
 #pragma once
 
 #include <cstdint>
@@ -6,10 +6,15 @@
 
 namespace tx {
 
+// One row of the index table; a format's folder provides its row.
+struct IndexType {
+  const char* Code;        // "V7": messages, the included-lists file
+  const char* ScreenCode;  // "V7": the separator row and the "active for" line
+  uint16_t Bit;
+  void (*Compile)();       // nullptr: no compiler for this type in this build
+};
+
 // The code of an index target bit ("V7", "FD", ... ; "??" for any other).
 std::string_view IndexCodeOf(uint16_t target);
-
-// The compile procedures of the index types built so far.
-void CompileVersion7();
 
 }  // namespace tx

@@ -4,10 +4,10 @@
 #include "common/buffered_file.h"
 #include "common/textout.h"
 #include "compile/compile_driver.h"
-#include "mailer/execute.h"
+#include "nodelist/nlheader.h"
 #include "runcontrol/logchannel.h"
 #include "runcontrol/runstate.h"
-#include "update/nlheader.h"
+#include "runner/execute.h"
 
 namespace tx {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "common/exitproc.h"
-#include "mailer/command_expansion.h"
 #include "platform/process.h"
+#include "runner/command_expansion.h"
 
 namespace {
 

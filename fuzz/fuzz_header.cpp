@@ -11,8 +11,8 @@
 #include "common/errors.h"
 #include "common/exitproc.h"
 #include "fuzz/fuzz_support.h"
+#include "nodelist/nlheader.h"
 #include "platform/paths.h"
-#include "update/nlheader.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "common/crc16.h"
 #include "common/exitproc.h"
 #include "common/textout.h"
-#include "compile/parser.h"
-#include "compile/v7_record.h"
+#include "compile/v7/v7_record.h"
 #include "config/configuration.h"
+#include "nodelist/parser.h"
 #include "runcontrol/runstate.h"
 
 namespace {
@@ -78,7 +78,7 @@ tx::Configuration MakeConfiguration() {
   return cfg;
 }
 
-void CheckRecord(const tx::NodelistParser& parser) {
+void CheckRecord(const tx::NodelistParser& parser, const tx::V7DataRecordStep& step) {
   const tx::NodeRecord& r = parser.Record();
   CheckText(r.SortName);
   CheckText(r.DialString);
@@ -91,7 +91,7 @@ void CheckRecord(const tx::NodelistParser& parser) {
   Check(r.Kind < tx::kEntryKinds);
   Check(r.Level <= 5);
 
-  auto record = parser.DataRecord();
+  auto record = step.DataRecord();
   Check(record.size() <= tx::kV7RecordCapacity);
   if (!record.empty()) {
     Check(record.size() >= tx::kV7RecordHeaderSize);
@@ -135,13 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint16_t listKind = tx::kListNodelist; listKind <= tx::kListDkPoint; ++listKind) {
       for (size_t t = 0; t < std::size(kTargets); ++t) {
         tx::NodelistParser parser(cfg);
+        tx::V7DataRecordStep step(cfg);
         parser.BeginCompilation(kTargets[t], kSeparators[t], defaultExclusion);
+        if (kTargets[t] == tx::kTargetV7) parser.SetEntryStep(&step);
         parser.StartList(listKind, defaultZone, "FUZZ.001");
         int32_t lineNumber = 0;
         for (const std::string& line : lines) {
           ++lineNumber;
           bool included = parser.ParseLine(line.c_str());
-          CheckRecord(parser);
+          CheckRecord(parser, step);
           if (included) {
             Check(parser.State().ExcludeMark == 0 && parser.Record().Zone != 0);
             if (parser.Record().Kind >= tx::kEntryPoint) Check(parser.RebuildPointLine().size() <= tx::kPointLineLength);
@@ -150,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           }
         }
         parser.MakePlaceholderEntry();
-        CheckRecord(parser);
+        CheckRecord(parser, step);
         Check(parser.Record().Zone == tx::NodelistParser::kPlaceholderZone);
       }
     }

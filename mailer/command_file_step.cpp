@@ -4,9 +4,9 @@
 #include "common/fileops.h"
 #include "common/textout.h"
 #include "config/configuration.h"
-#include "mailer/execute.h"
 #include "mailer/mailer_steps.h"
 #include "runcontrol/runstate.h"
+#include "runner/execute.h"
 
 namespace tx {
 namespace {

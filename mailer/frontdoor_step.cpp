@@ -4,8 +4,8 @@
 #include "common/fileops.h"
 #include "config/configuration.h"
 #include "mailer/mailer_steps.h"
-#include "mailer/semaphore.h"
 #include "platform/system.h"
+#include "semaphore/semaphore.h"
 
 namespace tx {
 namespace {

@@ -1,6 +1,6 @@
 // Asking Intermail to sleep.
 #include "mailer/mailer_steps.h"
-#include "mailer/semaphore.h"
+#include "semaphore/semaphore.h"
 
 namespace tx {
 

@@ -5,10 +5,10 @@
 #include "common/textout.h"
 #include "config/configuration.h"
 #include "mailer/mailer_steps.h"
-#include "mailer/semaphore.h"
 #include "platform/system.h"
 #include "runcontrol/logchannel.h"
 #include "runcontrol/runstate.h"
+#include "semaphore/semaphore.h"
 
 namespace tx {
 namespace {

@@ -1,7 +1,7 @@
 // Letting the mailer go on when tarnix ends.
 #include "config/configuration.h"
 #include "mailer/mailer_steps.h"
-#include "mailer/semaphore.h"
+#include "semaphore/semaphore.h"
 
 namespace tx {
 namespace {

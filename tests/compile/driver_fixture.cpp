@@ -4,6 +4,7 @@
 #include "compile/compile_driver.h"
 #include "mailer/freeze.h"
 #include "runcontrol/runstate.h"
+#include "tarnix/index_types.h"
 
 namespace txtest {
 
@@ -51,7 +52,7 @@ std::vector<std::string> CompileTree::Compile(bool force) {
     tx::Cfg.NodelistOptionsAll |= def.Options;
   }
   tx::ResetCompilePhase();
-  tx::RunCompilePhase();
+  tx::RunCompilePhase(tx::TarnixIndexTypes());
   return log_.Lines();
 }
 

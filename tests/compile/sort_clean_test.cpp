@@ -6,7 +6,7 @@
 
 #include "compile/sort.h"
 #include "platform/files.h"
-#include "tests/compile/sort_fixture.h"
+#include "tests/support/sort_fixture.h"
 
 namespace {
 

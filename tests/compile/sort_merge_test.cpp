@@ -13,7 +13,7 @@
 #include "common/exitproc.h"
 #include "compile/sort.h"
 #include "platform/files.h"
-#include "tests/compile/sort_fixture.h"
+#include "tests/support/sort_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "compile/sort.h"
-#include "tests/compile/sort_fixture.h"
+#include "tests/support/sort_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <tuple>
 
-#include "compile/v7_lookup.h"
 #include "platform/paths.h"
+#include "query/v7_lookup.h"
 #include "tests/e2e/tarnix_fixture.h"
 
 namespace txtest {

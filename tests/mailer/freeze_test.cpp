@@ -16,7 +16,7 @@
 #include "platform/process.h"
 #include "runcontrol/runstate.h"
 #include "tests/mailer/background_process.h"
-#include "tests/mailer/mailer_fixture.h"
+#include "tests/support/commands/command_fixture.h"
 
 namespace {
 

@@ -1,0 +1,156 @@
+#include "compile/v7/v7_record.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tx {
+
+namespace {
+
+// Position in the Version7 alphabet of every character code; lower-case
+// letters count as upper-case ones, every other character as the space.
+constexpr std::array<uint8_t, 256> MakeAlphabetIndex() {
+  std::array<uint8_t, 256> index{};
+  for (uint8_t i = 0; kV7Alphabet[i] != 0; ++i) {
+    auto c = static_cast<unsigned char>(kV7Alphabet[i]);
+    index[c] = i;
+    if (c >= 'A' && c <= 'Z') index[c - 'A' + 'a'] = i;
+  }
+  return index;
+}
+constexpr std::array<uint8_t, 256> kAlphabetIndex = MakeAlphabetIndex();
+
+void Put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// Looks a flag code up in the table sorted by code; the table ends at a code
+// of 0 or at its last entry, and the search at the first greater code.
+const ModemEntry* FindModemEntry(const std::vector<ModemEntry>& table, uint16_t code) {
+  for (const ModemEntry& entry : table) {
+    if (entry.FlagHash == 0 || entry.FlagHash > code) break;
+    if (entry.FlagHash == code) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+uint16_t V7KindBits(uint8_t kind) {
+  switch (kind) {
+    case kEntryZone: return 0x0008;
+    case kEntryRegion: return 0x0004;
+    case kEntryHost: return 0x0002;
+    case kEntryHub: return 0x0001;
+    case kEntryPoint:
+    case kEntryHoldPoint:
+    case kEntryDownPoint:
+    case kEntryPvtPoint: return 0x1000;
+    default: return 0;
+  }
+}
+
+size_t TranslateV7Text(std::string_view text, const std::array<uint16_t, 256>& table, uint8_t* out, size_t room) {
+  size_t n = 0;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    uint16_t t = table[c];
+    if (t == 0) {
+      if (n >= room) break;
+      out[n++] = c;
+    } else if (t < 256) {
+      if (n >= room) break;
+      out[n++] = static_cast<uint8_t>(t);
+    } else {
+      if (n + 2 > room) break;
+      out[n++] = static_cast<uint8_t>(t);
+      out[n++] = static_cast<uint8_t>(t >> 8);
+    }
+  }
+  return n;
+}
+
+size_t PackV7Text(std::span<const uint8_t> text, uint8_t* out) {
+  size_t written = 0;
+  size_t i = 0;
+  for (; i + 3 <= text.size(); i += 3) {
+    uint16_t word = static_cast<uint16_t>(1600 * kAlphabetIndex[text[i]] + 40 * kAlphabetIndex[text[i + 1]] +
+                                          kAlphabetIndex[text[i + 2]]);
+    Put16(out + written, word);
+    written += 2;
+  }
+  if (i < text.size()) {
+    uint16_t word = static_cast<uint16_t>(1600 * kAlphabetIndex[text[i]]);
+    if (i + 1 < text.size()) word = static_cast<uint16_t>(word + 40 * kAlphabetIndex[text[i + 1]]);
+    // A group of spaces at the end says nothing; the reader pads with spaces.
+    if (word != 0) {
+      Put16(out + written, word);
+      written += 2;
+    }
+  }
+  return written;
+}
+
+bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
+                     uint8_t* out, size_t& length) {
+  length = 0;
+  if (entry.Kind == kEntryDown || entry.Kind == kEntryDownPoint) return false;
+
+  uint16_t nodeFlags = V7KindBits(entry.Kind);
+  uint8_t modemType = 0;
+  for (uint16_t code : entry.FlagCodes) {
+    if (code == 0) break;
+    const ModemEntry* match = FindModemEntry(cfg.ModemTable, code);
+    if (match == nullptr) continue;
+    nodeFlags |= match->NodeFlags;
+    modemType |= static_cast<uint8_t>(match->ModemBits);
+    // The record keeps 16 bits; a faster flag still means the fastest speed.
+    uint32_t baud = std::min<uint32_t>(match->Baud, 0xFFFF);
+    if (baud > entry.Baud) entry.Baud = static_cast<uint16_t>(baud);
+  }
+
+  bool isPoint = entry.Kind >= kEntryPoint;
+  Put16(out + 0, entry.Zone);
+  Put16(out + 2, entry.Net);
+  Put16(out + 4, entry.Node);
+  Put16(out + 6, isPoint ? entry.Point : currentHub);
+  Put16(out + 8, entry.Cost);
+  Put16(out + 10, entry.MsgFee);
+  Put16(out + 12, nodeFlags);
+  out[14] = modemType;
+  out[21] = static_cast<uint8_t>(std::min(entry.Baud, cfg.MaxBaud) / 300);
+
+  size_t pos = kV7RecordHeaderSize;
+  size_t phoneLength = 0;
+  for (char c : entry.DialString.View()) {
+    if (c == '-' && cfg.StripDash != 0) continue;
+    out[pos++] = static_cast<uint8_t>(c);
+    ++phoneLength;
+  }
+  std::string_view password = entry.Password.View();
+  std::memcpy(out + pos, password.data(), password.size());
+  pos += password.size();
+
+  // Each text of at most 63 characters translates to at most 126 bytes.
+  std::array<uint8_t, 3 * 2 * kEntryTextLength> text;
+  size_t systemLength = TranslateV7Text(entry.SystemName.View(), cfg.V7XlatTable, text.data(), 2 * kEntryTextLength);
+  size_t sysopLength =
+      TranslateV7Text(entry.Sysop.View(), cfg.V7XlatTable, text.data() + systemLength, 2 * kEntryTextLength);
+  size_t locationLength = TranslateV7Text(entry.Location.View(), cfg.V7XlatTable,
+                                          text.data() + systemLength + sysopLength, 2 * kEntryTextLength);
+  size_t packLength =
+      PackV7Text(std::span<const uint8_t>(text.data(), systemLength + sysopLength + locationLength), out + pos);
+  pos += packLength;
+
+  out[15] = static_cast<uint8_t>(phoneLength);
+  out[16] = static_cast<uint8_t>(password.size());
+  out[17] = static_cast<uint8_t>(systemLength);
+  out[18] = static_cast<uint8_t>(sysopLength);
+  out[19] = static_cast<uint8_t>(locationLength);
+  out[20] = static_cast<uint8_t>(packLength);
+  length = pos;
+  return excludeMark == 0;
+}
+
+}  // namespace tx

@@ -1,0 +1,63 @@
+// The Version7 data record of one entry, as NODEX.DAT stores it.
+//
+// 22 bytes of header (little-endian: address, hub or point, cost, fee, node
+// flags, modem type, the lengths and the baud rate / 300), then the phone, the
+// password and the system name, sysop and location packed three characters to
+// a 16-bit word over the 39-character Version7 alphabet.
+#pragma once
+
+#include <cstddef>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "config/configuration.h"
+#include "nodelist/parser.h"
+
+namespace tx {
+
+inline constexpr size_t kV7RecordHeaderSize = 22;
+// Room for the largest data record: the header, a phone and a password of up
+// to 63 characters, and up to 255 bytes of packed text.
+inline constexpr size_t kV7RecordCapacity = kV7RecordHeaderSize + kEntryTextLength + kEntryTextLength + 255;
+
+// Node-flag bits that the kind of entry gives.
+uint16_t V7KindBits(uint8_t kind);
+
+// Passes text through V7XlatTable: an entry of 0 keeps the character, one
+// below 256 replaces it, a larger one stands for two characters (low byte
+// first). Writes at most `room` bytes; returns the number written.
+size_t TranslateV7Text(std::string_view text, const std::array<uint16_t, 256>& table, uint8_t* out, size_t room);
+
+// Packs text three characters per word (1600 i1 + 40 i2 + i3, little-endian);
+// a last group of one or two characters is completed with spaces and written
+// only when its word is not 0. `out` needs 2 * ceil(size / 3) bytes. Returns
+// the bytes written.
+size_t PackV7Text(std::span<const uint8_t> text, uint8_t* out);
+
+// Builds the data record of a parsed entry into `out` (kV7RecordCapacity
+// bytes) and sets `length`; raises entry.Baud to the highest baud rate its
+// flags imply. False when the entry stays out of the index: down entries
+// (which get no record, length 0) and entries with an exclude mark.
+bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
+                     uint8_t* out, size_t& length);
+
+// The parser's step for the Version7 index: the data record of the last
+// entry (empty for down entries and before the first).
+class V7DataRecordStep final : public EntryStep {
+ public:
+  explicit V7DataRecordStep(const Configuration& cfg) : cfg_(&cfg) {}
+  void Reset() override { length_ = 0; }
+  bool Take(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark) override {
+    return BuildDataRecord(entry, currentHub, excludeMark, *cfg_, record_.data(), length_);
+  }
+  std::span<const uint8_t> DataRecord() const { return {record_.data(), length_}; }
+
+ private:
+  const Configuration* cfg_;
+  std::array<uint8_t, kV7RecordCapacity> record_{};
+  size_t length_ = 0;
+};
+
+}  // namespace tx

@@ -1,0 +1,116 @@
+// The parser's life cycle and the steps of one line.
+#include "nodelist/parser.h"
+
+#include <algorithm>
+
+#include "runcontrol/logchannel.h"
+#include "runcontrol/runstate.h"
+
+namespace tx {
+
+namespace {
+
+constexpr uint16_t kFullTargets = kTargetV7 | kTargetFd | kTargetGe | kTargetMd;
+
+// A neutral entry in the form of a nodelist line; PVT keeps it from being
+// called.
+constexpr char kPlaceholderLine[] = "PVT,999,Placeholder,Nowhere,Index_Keeper,,,";
+
+}  // namespace
+
+NodelistParser::NodelistParser(const Configuration& config) : cfg_(&config) {
+  BuildKeywordTables();
+  separator_[0] = ',';
+  separator_[1] = ' ';
+}
+
+void NodelistParser::BeginCompilation(uint16_t target, std::string_view separator, uint8_t defaultExclusion) {
+  target_ = target;
+  size_t n = std::min<size_t>(separator.size(), sizeof separator_ - 1);
+  std::memcpy(separator_, separator.data(), n);
+  separator_[n] = 0;
+  defaultExclusion_ = defaultExclusion;
+  zones_ = ZoneStatistics{};
+}
+
+void NodelistParser::ResetList(uint16_t listKind, uint16_t defaultZone) {
+  listKind_ = listKind;
+  record_ = NodeRecord{};
+  state_ = ParserState{};
+  if (step_) step_->Reset();
+  record_.Zone = defaultZone;
+}
+
+void NodelistParser::StartList(uint16_t listKind, uint16_t defaultZone, std::string_view listName) {
+  ResetList(listKind, defaultZone);
+  ShowNodelist(listName);
+}
+
+void NodelistParser::ClearRecordKeepingAddress() {
+  uint16_t zone = record_.Zone, net = record_.Net, node = record_.Node, point = record_.Point;
+  static_cast<NodeFields&>(record_) = NodeFields{};
+  record_.ClearFlags();
+  record_.Zone = zone;
+  record_.Net = net;
+  record_.Node = node;
+  record_.Point = point;
+  override_ = nullptr;
+}
+
+bool NodelistParser::Fail(uint8_t status) {
+  state_.Status = status;
+  return false;
+}
+
+bool NodelistParser::ParseLine(const char* line) {
+  state_.Status = kParseFine;
+  state_.ExcludeMark = 0;
+  state_.SystemFieldOffset = 0;
+  if (step_) step_->Reset();
+  if (!CleanLine(line)) return false;
+
+  ClearRecordKeepingAddress();
+  bool parsed = listKind_ == kListUserlist ? ParseUserLine() : ParseFields();
+  if (!parsed) return false;
+
+  bool answer = true;
+  if ((target_ & kFullTargets) != 0) {
+    SysopForms();
+    ApplyNodeTable();
+    if ((target_ & (kTargetV7 | kTargetFd)) != 0) DialAndFlags();
+    ApplyContext();
+  }
+  if (step_) answer = step_->Take(record_, state_.CurrentHub, state_.ExcludeMark);
+  return Decide(answer);
+}
+
+bool NodelistParser::Decide(bool answer) {
+  if (answer && state_.ExcludeMark == 0 && record_.Zone != 0) {
+    ++Counters.Included;
+    return true;
+  }
+  state_.ExcludeMark = 1;
+  ++Counters.Excluded;
+  return false;
+}
+
+void NodelistParser::MakePlaceholderEntry() {
+  const CompileCounters counted = Counters;
+  const uint16_t listKind = listKind_;
+  ResetList(kListNodelist, kPlaceholderZone);
+  record_.Net = kPlaceholderNet;
+  ParseLine(kPlaceholderLine);
+  // Whatever the node table or the default exclusion say, this entry is
+  // written; it is not one of the lists' entries and is not counted.
+  Counters = counted;
+  record_.Zone = kPlaceholderZone;
+  record_.Net = kPlaceholderNet;
+  record_.Node = kPlaceholderNode;
+  record_.Point = 0;
+  state_.Status = kParseFine;
+  state_.ExcludeMark = 0;
+  if (step_) step_->Take(record_, state_.CurrentHub, 0);
+  listKind_ = listKind;
+}
+
+}  // namespace tx

@@ -1,0 +1,77 @@
+// Flag codes, zone statistics and the dial translation of the phone.
+#include "common/crc16.h"
+#include "nodelist/parser.h"
+
+namespace tx {
+
+namespace {
+
+bool ValidPosition(int32_t position, const DialTableData& table) {
+  return position >= 0 && static_cast<size_t>(position) < table.Entries.size();
+}
+
+}  // namespace
+
+void NodelistParser::DialAndFlags() {
+  // The line's own codes go over the first entries; codes an override supplied
+  // beyond them stay. Slots the host-flag scan emptied are passed over, so
+  // that the flags after them still count.
+  int codes = 0;
+  for (const FlagText& flag : record_.Flags) {
+    if (!flag.Empty()) record_.FlagCodes[codes++] = KeywordCode(flag.View());
+  }
+
+  if (record_.Zone > zones_.HighestZone) zones_.HighestZone = record_.Zone;
+  if (record_.Zone < 256) zones_.ZonesBelow256[record_.Zone / 8] |= static_cast<uint8_t>(1u << (record_.Zone % 8));
+
+  std::string_view phone = record_.Phone.View();
+  if (phone.empty()) {
+    record_.DialString.Clear();
+    record_.Cost = record_.MsgFee = 0;
+    return;
+  }
+
+  const DialTableData& table = cfg_->DialTable;
+  const DialEntry* dial = nullptr;
+  const DialEntry* cost = nullptr;
+  const char first = phone[0];
+  const bool digit = first >= '0' && first <= '9';
+  const int32_t start = table.Index[digit ? 3 + (first - '0') : 2];
+  if (ValidPosition(start, table)) {
+    bool groupReached = false;
+    for (size_t i = static_cast<size_t>(start); i < table.Entries.size(); ++i) {
+      const DialEntry& entry = table.Entries[i];
+      if (entry.Pattern.empty() || entry.Pattern[0] != first) {
+        // The entries of all other first characters share one group; those of
+        // this character lie together somewhere in it.
+        if (!digit && !groupReached) continue;
+        break;
+      }
+      groupReached = true;
+      if (phone.substr(0, entry.Pattern.size()) != entry.Pattern) continue;
+      if (dial == nullptr && (entry.Flags & kDialDial) != 0) dial = &entry;
+      if (cost == nullptr && (entry.Flags & kDialCost) != 0) cost = &entry;
+      if (dial != nullptr && cost != nullptr) break;
+    }
+  }
+  if (ValidPosition(table.Index[0], table)) {
+    const DialEntry& fallback = table.Entries[static_cast<size_t>(table.Index[0])];
+    if (dial == nullptr) dial = &fallback;
+    if (cost == nullptr) cost = &fallback;
+  }
+
+  record_.Cost = cost != nullptr ? static_cast<uint16_t>(cost->Cost) : 0;
+  record_.MsgFee = cost != nullptr ? static_cast<uint16_t>(cost->Fee) : 0;
+  record_.DialString.Clear();
+  if (dial == nullptr) {
+    record_.DialString.Assign(phone);
+    return;
+  }
+  size_t matched = dial->Pattern.size() <= phone.size() && phone.substr(0, dial->Pattern.size()) == dial->Pattern
+                       ? dial->Pattern.size()
+                       : 0;
+  record_.DialString.Assign(dial->Replacement);
+  record_.DialString.Append(phone.substr(matched));
+}
+
+}  // namespace tx

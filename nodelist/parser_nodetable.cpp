@@ -1,0 +1,71 @@
+// The configuration's include, exclude and override entries.
+#include <algorithm>
+
+#include "nodelist/parser.h"
+
+namespace tx {
+
+namespace {
+
+// Writes a number left-aligned in a column of five, padded with spaces.
+void WriteColumn(char* column, uint16_t value) {
+  char digits[5];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value = static_cast<uint16_t>(value / 10);
+  } while (value != 0);
+  for (int i = 0; i < 5; ++i) column[i] = i < n ? digits[n - 1 - i] : ' ';
+}
+
+// "?" matches any character; "*" or the end of the pattern ends the match.
+bool PatternMatches(std::string_view pattern, const char (&address)[21]) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '*') return true;
+    if (i >= 20) return false;
+    if (c != '?' && c != address[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void NodelistParser::ApplyNodeTable() {
+  char* text = state_.AddressText;
+  WriteColumn(text, record_.Zone);
+  WriteColumn(text + 5, record_.Net);
+  WriteColumn(text + 10, record_.Node);
+  WriteColumn(text + 15, record_.Point);
+  text[20] = 0;
+
+  uint8_t exclude = defaultExclusion_;
+  for (const NodeEntry& entry : cfg_->NodeTable) {
+    if (!PatternMatches(entry.Address, state_.AddressText)) continue;
+    bool carriesData = !entry.Phone.empty() || !entry.FlagHashes.empty() || !entry.Password.empty();
+    if ((entry.Flags & kNodeOverride) != 0 && carriesData) {
+      override_ = &entry;
+      if (!entry.Phone.empty()) record_.Phone.Assign(entry.Phone);
+      TakeOverrideFlagCodes();
+      if (!entry.Password.empty()) record_.Password.Assign(entry.Password);
+      if (!entry.Phone.empty() || !entry.FlagHashes.empty()) record_.Overridden = 1;
+      exclude = 0;
+      break;
+    }
+    if ((entry.Flags & kNodeExclude) != 0 && (entry.Flags & target_) != 0) {
+      exclude = 1;
+      break;
+    }
+    if ((entry.Flags & kNodeInclude) != 0 && (entry.Flags & target_) != 0) exclude = 0;
+  }
+  state_.ExcludeMark = static_cast<uint8_t>(state_.ExcludeMark + exclude);
+}
+
+void NodelistParser::TakeOverrideFlagCodes() {
+  if (override_ == nullptr || override_->FlagHashes.empty()) return;
+  size_t n = std::min<size_t>(override_->FlagHashes.size(), kFlagSlots);
+  std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
+  std::copy_n(override_->FlagHashes.begin(), n, record_.FlagCodes.begin());
+}
+
+}  // namespace tx

@@ -1,0 +1,69 @@
+// The uniform report of a failed program run.
+#include <string>
+
+#include "common/errors.h"
+#include "common/exitproc.h"
+#include "common/fileops.h"
+#include "common/textout.h"
+#include "runcontrol/logchannel.h"
+#include "runcontrol/runstate.h"
+#include "runner/archiver_exit_texts.h"
+#include "runner/execute.h"
+
+namespace tx {
+namespace {
+
+std::string Cut(std::string text) {
+  if (text.size() > kExecMessageWidth) text.resize(kExecMessageWidth);
+  return text;
+}
+
+// The program the interpreter was told to run: the first word after "/C ",
+// split into its name and extension (with the dot).
+void ProgramNamed(const ExecRecord& record, std::string& name, std::string& extension) {
+  name.clear();
+  extension.clear();
+  std::string_view parameters = record.Parameters;
+  if (parameters.size() < 3 || !EqualNoCase(parameters.substr(0, 3), "/C ")) return;
+  std::string_view command = parameters.substr(3);
+  command = command.substr(0, command.find(' '));
+  std::string file = FileNameOf(command);
+  size_t dot = file.rfind('.');
+  name = file.substr(0, dot);
+  if (dot != std::string::npos) extension = file.substr(dot);
+}
+
+// The program field always holds the interpreter, so the archiver's own exit
+// code is known only by the program the interpreter ran. Only a program that
+// ran has an exit code to explain.
+void ExplainArchiverExit(ExecRecord& record) {
+  if (record.Code != 0 || record.Errorlevel == 0) return;
+  std::string name, extension;
+  ProgramNamed(record, name, extension);
+  if (name.empty()) return;
+  // LHA's 2 means it was interrupted: the whole run stops with it.
+  if (EqualNoCase(extension, ".EXE") && EqualNoCase(name, "LHA") && record.Errorlevel == 2) Halt(255);
+  ArchiverExitText(name, record);
+}
+
+}  // namespace
+
+void ReportRun(ExecRecord& record) {
+  ++Run.ErrorCount;
+  RefreshPanel();
+  if (record.Errorlevel == 255 || record.Errorlevel == 256) Halt(255);
+  if (record.Code > 0) {
+    if (record.Message1.empty()) record.Message1 = Cut(ErrorText(record.Code));
+    if (record.Code == 124) record.Message2 = Cut("No swap resources: " + record.Detail);
+    if (record.Code == 125) record.Message1 = Cut(record.Message1 + " " + record.Detail);
+  } else if (record.Errorlevel > 0) {
+    record.Message1 = "Program reported errorlevel " + std::to_string(record.Errorlevel);
+  }
+  ExplainArchiverExit(record);
+  if (!record.Program.empty() || !record.Parameters.empty())
+    SayLine("1Error " + record.Program + " " + record.Parameters);
+  if (!record.Message1.empty()) SayLine("1-" + record.Message1);
+  if (!record.Message2.empty()) SayLine("1-" + record.Message2);
+}
+
+}  // namespace tx

@@ -1,0 +1,48 @@
+#include "tarnix/help_screen.h"
+
+#include <string>
+
+#include "common/exitproc.h"
+#include "common/textout.h"
+#include "config/configuration.h"
+#include "platform/console.h"
+#include "runcontrol/logchannel.h"
+#include "runcontrol/runstate.h"
+
+namespace tx {
+namespace {
+
+constexpr const char* kHelpLines[] = {
+    "/M Monochrome display",
+    "",
+    "/D Compile only (don't update)",
+    "/U Update files (don't compile)",
+    "",
+    "/F Force compilation of all indexes",
+    "/Y Refresh Magics, RA, 4Dos and/or FBBS descriptions",
+    "",
+    "Force compilation of:",
+    "/FD compile Frontdoor     /GE compile GoldEd",
+    "/MC compile McMail        /MD compile Maindoor",
+    "/RA compile Remote Access /TM compile Termail",
+    "/V7 compile Version7",
+};
+
+}  // namespace
+
+void ShowHelpScreen() {
+  namespace con = plat::console;
+  Run.HelpShown = true;
+  uint8_t normal = ScreenAttribute(6);
+  con::SetAttribute(normal);
+  con::SetWindow(1, 1, con::Height(), con::Width());
+  con::ClearWindow();
+  con::WriteAt(1, 1, std::string(80, '\xC4'), ScreenAttribute(1));
+  con::WriteAt(2, 2, Centre(kVersionText, 78), normal);
+  con::WriteAt(3, 1, std::string(80, '\xC4'), ScreenAttribute(1));
+  con::SetWindow(4, 5, con::Height(), con::Width());
+  for (const char* line : kHelpLines) SayLine(line);
+  Halt(0);
+}
+
+}  // namespace tx

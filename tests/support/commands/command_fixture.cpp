@@ -1,0 +1,80 @@
+#include "tests/support/commands/command_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "common/exitproc.h"
+#include "config/configuration.h"
+#include "mailer/freeze.h"
+#include "platform/paths.h"
+#include "runcontrol/runstate.h"
+#include "runner/execute.h"
+
+namespace txtest {
+
+ScopedVariable::ScopedVariable(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+  if (const char* old = getenv(name_.c_str())) saved_ = old;
+  if (value)
+    setenv(name_.c_str(), value->c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (saved_)
+    setenv(name_.c_str(), saved_->c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
+MailerTest::MailerTest() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer)) savedCwd_ = buffer;
+  tx::ResetRunState();
+  tx::ResetExitProcedures();
+  tx::ResetMailer();
+  tx::Cfg = tx::Configuration{};
+  tx::SetCommandDirectories("", "");
+  tx::ComSpec = "S:\\BIN\\SH";
+}
+
+MailerTest::~MailerTest() {
+  tx::ResetExitProcedures();
+  tx::ResetMailer();
+  tx::Cfg = tx::Configuration{};
+  if (!savedCwd_.empty()) (void)!chdir(savedCwd_.c_str());
+}
+
+void MailerTest::WriteScript(std::string_view relative, std::string_view body) const {
+  scratch_.WriteFile(relative, "#!/bin/sh\n" + std::string(body) + "\n");
+  chmod(scratch_.HostPath(relative).c_str(), 0755);
+}
+
+void MailerTest::WriteRecorder(std::string_view relative, int exitCode) const {
+  std::string name = std::filesystem::path(std::string(relative)).filename().string();
+  WriteScript(relative, "{ echo '" + name + "'; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> '" +
+                            scratch_.HostPath("CALLS.TXT") + "'\nexit " + std::to_string(exitCode));
+}
+
+std::vector<std::string> MailerTest::Calls() const {
+  std::vector<std::string> lines;
+  if (!scratch_.Exists("CALLS.TXT")) return lines;
+  std::istringstream in(scratch_.ReadFile("CALLS.TXT"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string MailerTest::CurrentDir() {
+  std::string dir;
+  plat::GetCurrentDir(0, dir);
+  return dir;
+}
+
+int RunExitChain() { return tx::RunExitProcedures(0); }
+
+}  // namespace txtest
