@@ -53,9 +53,11 @@ class WorkDrive {
     root_ = dir;
     setenv("TARNIX_DRIVE_C", dir.c_str(), 1);
     plat::ReloadDriveTable();
-    tx::Cfg.TmpPath = "C:\\";
   }
   ~WorkDrive() { std::filesystem::remove_all(root_); }
+
+  // The sorts' work directory: the drive's root.
+  const tx::SortWork Work{"C:\\", {}};
 
  private:
   std::string root_;
@@ -97,24 +99,25 @@ void BM_RunSortNodes(benchmark::State& state) {
 BENCHMARK(BM_RunSortNodes)->Unit(benchmark::kMillisecond);
 
 // Writes the records through a name sort stream; returns the run count.
-int StreamNames(const std::vector<uint8_t>& records) {
+int StreamNames(const tx::ExternalSort& sort, const std::vector<uint8_t>& records) {
   tx::BufferedFile stream;
-  tx::OpenSortStream(stream, tx::V7NameSortSpec());
+  sort.OpenStream(stream);
   for (size_t at = 0; at < records.size(); at += tx::kV7NameRecordSize)
     stream.Write(&records[at], tx::kV7NameRecordSize);
   stream.Flush();
-  int runs = tx::SortRunCount(stream);
+  int runs = tx::ExternalSort::RunCount(stream);
   stream.Close(true);
   return runs;
 }
 
 void BM_StreamAndMergeMillionNames(benchmark::State& state) {
   WorkDrive drive;
+  const tx::ExternalSort names(tx::V7NameSortSpec(), drive.Work);
   const std::vector<uint8_t> records = NameRecords(1000000, 3);
   int32_t count = 0;
   for (auto _ : state) {
-    int runs = StreamNames(records);
-    if (tx::MergeRuns(false, true, count, "C:\\$ME$.$1", runs) != 0) state.SkipWithError("merge failed");
+    int runs = StreamNames(names, records);
+    if (names.Merge(false, true, count, "C:\\$ME$.$1", runs) != 0) state.SkipWithError("merge failed");
     state.counters["runs"] = runs;
   }
   state.counters["merged"] = count;
@@ -126,15 +129,17 @@ void BM_Version7SortAndIndexesMillion(benchmark::State& state) {
   // Everything after the lists are read: name sort and merge, SYSOP.NDX,
   // the node pass with FIDOUSER.LST, node merge, NODEX.NDX.
   WorkDrive drive;
+  const tx::ExternalSort names(tx::V7NameSortSpec(), drive.Work);
+  const tx::ExternalSort nodes(tx::V7NodeSortSpec(), drive.Work);
   const std::vector<uint8_t> records = NameRecords(1000000, 4);
   for (auto _ : state) {
     int32_t count = 0;
-    int runs = StreamNames(records);
-    tx::MergeRuns(false, true, count, "C:\\$ME$.$1", runs);
-    tx::WriteV7Index("C:\\SYSOP.NDX", "C:\\$ME$.$1", tx::V7Key::Name);
-    runs = tx::SortNodes("C:\\$ME$.$1", "C:\\FIDOUSER.LST");
-    tx::MergeRuns(false, true, count, "C:\\$ME$.$1", runs);
-    tx::WriteV7Index("C:\\NODEX.NDX", "C:\\$ME$.$1", tx::V7Key::Address);
+    int runs = StreamNames(names, records);
+    names.Merge(false, true, count, "C:\\$ME$.$1", runs);
+    tx::WriteV7Index("C:\\SYSOP.NDX", "C:\\$ME$.$1", tx::V7Key::Name, drive.Work);
+    runs = tx::SortNodes(nodes, "C:\\$ME$.$1", "C:\\FIDOUSER.LST");
+    nodes.Merge(false, true, count, "C:\\$ME$.$1", runs);
+    tx::WriteV7Index("C:\\NODEX.NDX", "C:\\$ME$.$1", tx::V7Key::Address, drive.Work);
     state.counters["nodes"] = count;
   }
   state.SetItemsProcessed(state.iterations() * 1000000);

@@ -7,35 +7,18 @@
 #include "common/dates.h"
 #include "common/errors.h"
 #include "common/fileops.h"
-#include "common/textout.h"
-#include "compile/index_table.h"
 #include "compile/sort.h"
-#include "mailer/freeze.h"
 #include "platform/files.h"
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
 #include "runner/execute.h"
 
 namespace tx {
 namespace {
 
-struct PhaseState {
-  OutputFileRecord outputs;
-  uint16_t target = 0;
-  uint16_t compiledTargets = 0;
-  NodelistParser* parser = nullptr;
-};
-
-PhaseState& State() {
-  static PhaseState state;
-  return state;
-}
-
-void NoteFoundFile(NodelistDef& def, const plat::SearchRec& rec, uint16_t day) {
-  def.CurrentFileDay = day;
-  def.CurrentFile = rec.Name;
-  def.CurrentFileTime = rec.Time;
-  def.CurrentFileSize = static_cast<int32_t>(rec.Size);
+void NoteFoundFile(ListRun& list, const plat::SearchRec& rec, uint16_t day) {
+  list.CurrentFileDay = day;
+  list.CurrentFile = rec.Name;
+  list.CurrentFileTime = rec.Time;
+  list.CurrentFileSize = static_cast<int32_t>(rec.Size);
 }
 
 }  // namespace
@@ -55,19 +38,10 @@ std::vector<std::string> OutputFileRecord::List() const {
   return list;
 }
 
-OutputFileRecord& OutputFiles() { return State().outputs; }
-
-NodelistParser& Parser() {
-  static NodelistParser parser(Cfg);
-  return parser;
-}
-
-uint16_t CurrentTarget() { return State().target; }
-
-void ResetCompilePhase() {
-  State().outputs.Clear();
-  State().target = 0;
-  State().compiledTargets = 0;
+CompileContext::CompileContext(RunContext& run, Mailer& mailer)
+    : Run(run), Cfg(run.Cfg), MailerControl(mailer), Counters(run.Counters), Parser(run.Cfg, run.Counters) {
+  Work.Directory = run.WorkDir;
+  Work.Progress = [&screen = run.Screen](int32_t value, int32_t total) { screen.ShowProgress(value, total); };
 }
 
 bool TakesPart(const NodelistDef& def, uint16_t target) {
@@ -75,25 +49,24 @@ bool TakesPart(const NodelistDef& def, uint16_t target) {
   return target == 0 || (def.Options & target) == target;
 }
 
-std::string ListDirectory(const NodelistDef& def) {
-  return AddBackslash(def.OwnLstPath.empty() ? Cfg.LstPath : def.OwnLstPath);
+std::string ListDirectory(const Configuration& cfg, const NodelistDef& def) {
+  return AddBackslash(def.OwnLstPath.empty() ? cfg.LstPath : def.OwnLstPath);
 }
 
-int FindListFiles(bool& missing) {
+int FindListFiles(RunContext& ctx, bool& missing) {
+  ctx.Lists.assign(ctx.Cfg.NodelistTable.size(), ListRun{});
   int found = 0;
-  for (NodelistDef& def : Cfg.NodelistTable) {
+  for (const NodelistDef& def : ctx.Cfg.NodelistTable) {
     if (!TakesPart(def, 0) || (def.Options & kCompiledTargets) == 0) continue;
-    std::string dir = ListDirectory(def);
-    def.CurrentFile = def.ListName;
-    def.CurrentFileDay = 0;
-    def.CurrentFileTime = 0;
-    def.CurrentFileSize = 0;
+    ListRun& list = ctx.ListOf(def);
+    std::string dir = ListDirectory(ctx.Cfg, def);
+    list.CurrentFile = def.ListName;
     plat::SearchRec rec;
     bool have = false;
     if (def.ListName.find('.') != std::string::npos) {
       if (FindFiles(dir + def.ListName, rec) == 0) {
         have = true;
-        NoteFoundFile(def, rec, 0);
+        NoteFoundFile(list, rec, 0);
       }
     } else {
       int best = -1;
@@ -104,34 +77,36 @@ int FindListFiles(bool& missing) {
         int day = std::stoi(ext);
         if (day >= 1000 || day <= best) continue;
         best = day;
-        NoteFoundFile(def, rec, static_cast<uint16_t>(day));
+        NoteFoundFile(list, rec, static_cast<uint16_t>(day));
       }
       have = best >= 0;
     }
     if (have) {
       ++found;
     } else {
-      SayLine("1Cannot find " + def.ListName);
-      ++Run.WarningCount;
-      def.Options |= kListMissing;
+      ctx.Line("1Cannot find " + def.ListName);
+      ctx.CountWarning();
+      list.Missing = true;
       missing = true;
     }
   }
   return found;
 }
 
-void OrderListsByDate() {
+void OrderListsByDate(RunContext& ctx) {
   auto eligible = [](const NodelistDef& d) { return TakesPart(d, 0) && (d.Options & kCompiledTargets) != 0; };
+  auto timeOf = [&ctx](const NodelistDef& d) {
+    const ListRun& list = ctx.ListOf(d);
+    return list.Missing ? 0 : list.CurrentFileTime;
+  };
   for (uint8_t order = 1;; ++order) {
-    NodelistDef* newest = nullptr;
-    for (NodelistDef& def : Cfg.NodelistTable) {
-      if (!eligible(def) || def.DateOrder != 0) continue;
-      uint32_t time = (def.Options & kListMissing) ? 0 : def.CurrentFileTime;
-      uint32_t best = newest ? ((newest->Options & kListMissing) ? 0 : newest->CurrentFileTime) : 0;
-      if (!newest || time >= best) newest = &def;
+    const NodelistDef* newest = nullptr;
+    for (const NodelistDef& def : ctx.Cfg.NodelistTable) {
+      if (!eligible(def) || ctx.ListOf(def).DateOrder != 0) continue;
+      if (!newest || timeOf(def) >= timeOf(*newest)) newest = &def;
     }
     if (!newest) break;
-    newest->DateOrder = order;
+    ctx.ListOf(*newest).DateOrder = order;
   }
 }
 
@@ -140,26 +115,27 @@ bool MissingOrSmall(std::string_view path, int64_t minimum) {
   return plat::GetFileSize(path, size) != 0 || size < minimum;
 }
 
-bool BeginIndex(std::string_view separator, uint8_t defaultExclusion, uint16_t target) {
-  if (!PauseMailer()) return false;
-  Counters.Clear();
-  Parser().BeginCompilation(target, separator, defaultExclusion);
-  State().target = target;
-  State().compiledTargets |= target;
-  DrawPanel(4);
-  int error = CleanWorkFiles(false, OutputFiles().List());
+bool BeginIndex(CompileContext& ctx, std::string_view separator, uint8_t defaultExclusion, uint16_t target) {
+  if (!ctx.MailerControl.Pause()) return false;
+  ctx.Counters.Clear();
+  ctx.Parser.BeginCompilation(target, separator, defaultExclusion);
+  ctx.Target = target;
+  ctx.CompiledTargets |= target;
+  ctx.Run.Screen.DrawPanel(4);
+  int error = CleanWorkFiles(ctx.Work, ctx.Outputs.List());
   if (error != 0) {
-    SayLine("1" + std::string(IndexCodeOf(target)) + " index files are currently in use");
-    ++Run.WarningCount;
-    RefreshPanel();
+    ctx.Run.Line("1" + std::string(IndexCodeOf(target)) + " index files are currently in use");
+    ctx.Run.CountWarning();
+    ctx.Run.Refresh();
     return false;
   }
   return true;
 }
 
-bool IndexIsCurrent(uint16_t target, std::string_view includedFile) {
+bool IndexIsCurrent(const RunContext& ctx, uint16_t target, std::string_view includedFile) {
+  const Configuration& cfg = ctx.Cfg;
   int remaining = 0;
-  for (const NodelistDef& def : Cfg.NodelistTable)
+  for (const NodelistDef& def : cfg.NodelistTable)
     if (TakesPart(def, target)) ++remaining;
 
   ScopedErrorHandler silent(SilentReporter);
@@ -185,10 +161,11 @@ bool IndexIsCurrent(uint16_t target, std::string_view includedFile) {
     }
     if (words.size() != 2) continue;
     const NodelistDef* match = nullptr;
-    for (const NodelistDef& def : Cfg.NodelistTable) {
+    for (const NodelistDef& def : cfg.NodelistTable) {
       if (!TakesPart(def, target) || seen.count(&def)) continue;
-      if (!EqualNoCase(ListDirectory(def) + def.CurrentFile, words[0])) continue;
-      if (std::to_string(static_cast<int32_t>(def.CurrentFileTime)) != words[1]) continue;
+      const ListRun& list = ctx.ListOf(def);
+      if (!EqualNoCase(ListDirectory(cfg, def) + list.CurrentFile, words[0])) continue;
+      if (std::to_string(static_cast<int32_t>(list.CurrentFileTime)) != words[1]) continue;
       match = &def;
       break;
     }
@@ -203,43 +180,45 @@ bool IndexIsCurrent(uint16_t target, std::string_view includedFile) {
   return FirstErrorCode() == 0 && remaining == 0 && matched;
 }
 
-void WriteIncludedLists(uint16_t target, std::string_view includedFile) {
+void WriteIncludedLists(const RunContext& ctx, uint16_t target, std::string_view includedFile) {
   BufferedFile file;
   if (file.Open(includedFile, kModeWriteNew, 4096) != 0) return;
-  for (const NodelistDef& def : Cfg.NodelistTable) {
+  for (const NodelistDef& def : ctx.Cfg.NodelistTable) {
     if (!TakesPart(def, target)) continue;
-    std::string line = ListDirectory(def) + def.CurrentFile + " " +
-                       std::to_string(static_cast<int32_t>(def.CurrentFileTime)) + "\r\n";
+    const ListRun& list = ctx.ListOf(def);
+    std::string line = ListDirectory(ctx.Cfg, def) + list.CurrentFile + " " +
+                       std::to_string(static_cast<int32_t>(list.CurrentFileTime)) + "\r\n";
     file.Write(line.data(), static_cast<int32_t>(line.size()));
   }
   file.Close(true);
 }
 
-void EndIndex(std::string_view screenCode, uint32_t startTime, std::string_view workFile, uint16_t target,
-              std::string_view includedFile) {
+void EndIndex(CompileContext& ctx, std::string_view screenCode, uint32_t startTime, std::string_view workFile,
+              uint16_t target, std::string_view includedFile) {
   FileDelete(workFile);
-  WriteIncludedLists(target, includedFile);
-  SayLine("5" + std::string(screenCode) + " active for " + Elapsed(startTime));
-  State().target = 0;
+  WriteIncludedLists(ctx.Run, target, includedFile);
+  ctx.Run.Line("5" + std::string(screenCode) + " active for " + Elapsed(startTime));
+  ctx.Target = 0;
 }
 
-void RunCompilePhase(std::span<const IndexType> types) {
-  if (!Run.DoCompile) return;
+void RunCompilePhase(RunContext& run, Mailer& mailer, std::span<const IndexType> types) {
+  if (!run.Run.DoCompile) return;
   bool missing = false;
-  if (Cfg.NodelistOptionsAll == 0 || FindListFiles(missing) == 0) {
-    SayLine("3There are no nodelist files to compile");
-    ++Run.WarningCount;
+  if (run.Run.IndexTargets == 0 || FindListFiles(run, missing) == 0) {
+    run.Line("3There are no nodelist files to compile");
+    run.CountWarning();
     return;
   }
-  ShowWide("Checking previous compilations");
-  if (Cfg.QuitNoFind && missing) return;
-  OrderListsByDate();
+  run.Screen.ShowWide("Checking previous compilations");
+  if (run.Cfg.QuitNoFind && missing) return;
+  OrderListsByDate(run);
+  CompileContext ctx(run, mailer);
   for (const IndexType& type : types) {
-    if ((Cfg.NodelistOptionsAll & type.Bit) == 0 || type.Compile == nullptr) continue;
-    OutputFiles().Clear();
-    type.Compile();
+    if ((run.Run.IndexTargets & type.Bit) == 0 || type.Compile == nullptr) continue;
+    ctx.Outputs.Clear();
+    type.Compile(ctx);
   }
-  if (State().compiledTargets != 0) RunPhaseCommands(1);
+  if (ctx.CompiledTargets != 0) RunPhaseCommands(run, 1);
 }
 
 }  // namespace tx

@@ -9,15 +9,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compile/index_table.h"
+#include "compile/sort.h"
 #include "config/configuration.h"
+#include "mailer/freeze.h"
+#include "nodelist/compile_counters.h"
 #include "nodelist/parser.h"
+#include "runcontrol/run_context.h"
 
 namespace tx {
 
-// The bit set at run time in a definition whose list file was not found.
-inline constexpr uint16_t kListMissing = 0x8000;
 // The index bits that count when lists are looked for.
 inline constexpr uint16_t kCompiledTargets = 0x67F;
 
@@ -30,44 +33,56 @@ struct OutputFileRecord {
   void Add(std::string name);
   std::vector<std::string> List() const;
 };
-OutputFileRecord& OutputFiles();
+
+// What an index compiler is handed: the run (with the counters its panel
+// shows), the mailer to pause, and the compile phase's own parser, sort work
+// directory and output files.
+struct CompileContext {
+  CompileContext(RunContext& run, Mailer& mailer);
+  CompileContext(const CompileContext&) = delete;
+  CompileContext& operator=(const CompileContext&) = delete;
+
+  RunContext& Run;
+  const Configuration& Cfg;
+  Mailer& MailerControl;
+  CompileCounters& Counters;
+  NodelistParser Parser;
+  SortWork Work;
+  OutputFileRecord Outputs;
+  uint16_t Target = 0;           // of the index being built; 0 between indexes
+  uint16_t CompiledTargets = 0;  // every index begun in this phase
+};
 
 // The entry of the compile phase: the index types in their order of
 // compilation.
-void RunCompilePhase(std::span<const IndexType> types);
+void RunCompilePhase(RunContext& run, Mailer& mailer, std::span<const IndexType> types);
 
-// Fills the found-file fields of every taking-part definition; sets `missing`
+// Fills the list records of every taking-part definition; sets `missing`
 // when some list file was not found. Returns the number found.
-int FindListFiles(bool& missing);
-void OrderListsByDate();
+int FindListFiles(RunContext& ctx, bool& missing);
+void OrderListsByDate(RunContext& ctx);
 
 // Whether a definition takes part in compiling the target (0: any target).
 bool TakesPart(const NodelistDef& def, uint16_t target);
 // The directory of a definition's list, with its backslash.
-std::string ListDirectory(const NodelistDef& def);
+std::string ListDirectory(const Configuration& cfg, const NodelistDef& def);
 
 // The common start of an index compilation; false means skip this index.
-bool BeginIndex(std::string_view separator, uint8_t defaultExclusion, uint16_t target);
-bool IndexIsCurrent(uint16_t target, std::string_view includedFile);
-void WriteIncludedLists(uint16_t target, std::string_view includedFile);
+bool BeginIndex(CompileContext& ctx, std::string_view separator, uint8_t defaultExclusion, uint16_t target);
+bool IndexIsCurrent(const RunContext& ctx, uint16_t target, std::string_view includedFile);
+void WriteIncludedLists(const RunContext& ctx, uint16_t target, std::string_view includedFile);
 // True when the file does not exist or holds fewer than minimum bytes.
 bool MissingOrSmall(std::string_view path, int64_t minimum);
 
 // The reading loop of the sorting compilers: every taking-part list of the
 // target through the parser; each included entry goes to the handler.
 using EntryHandler = std::function<void(NodelistParser& parser)>;
-void ReadLists(uint16_t target, std::string_view code, int32_t bufferSize, const EntryHandler& handler);
+void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
+               const EntryHandler& handler);
 
 // The common end: deletes the work file, writes the included-lists file and
 // the "active for" line, and resets the current target.
-void EndIndex(std::string_view screenCode, uint32_t startTime, std::string_view workFile,
+void EndIndex(CompileContext& ctx, std::string_view screenCode, uint32_t startTime, std::string_view workFile,
               uint16_t target, std::string_view includedFile);
-
-// The parser the compilers share.
-NodelistParser& Parser();
-uint16_t CurrentTarget();
-
-// Resets the phase's state (tests).
-void ResetCompilePhase();
 
 }  // namespace tx

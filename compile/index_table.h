@@ -6,12 +6,14 @@
 
 namespace tx {
 
+struct CompileContext;
+
 // One row of the index table; a format's folder provides its row.
 struct IndexType {
   const char* Code;        // "V7": messages, the included-lists file
   const char* ScreenCode;  // "V7": the separator row and the "active for" line
   uint16_t Bit;
-  void (*Compile)();       // nullptr: no compiler for this type in this build
+  void (*Compile)(CompileContext& ctx);  // nullptr: no compiler for this type in this build
 };
 
 // The code of an index target bit ("V7", "FD", ... ; "??" for any other).

@@ -2,26 +2,30 @@
 #include <string>
 
 #include "common/buffered_file.h"
-#include "common/textout.h"
 #include "compile/compile_driver.h"
 #include "nodelist/nlheader.h"
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
-#include "runner/execute.h"
 
 namespace tx {
 
-void ReadLists(uint16_t target, std::string_view code, int32_t bufferSize, const EntryHandler& handler) {
-  NodelistParser& parser = Parser();
+void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
+               const EntryHandler& handler) {
+  RunContext& run = ctx.Run;
+  const Configuration& cfg = ctx.Cfg;
+  NodelistParser& parser = ctx.Parser;
   BufferedFile reader;
   reader.Open("", kModeReadLines, bufferSize);
-  reader.Progress = [](int32_t position, int32_t total) { ShowProgress(position, total); };
-  for (const NodelistDef& def : Cfg.NodelistTable) {
-    if (!TakesPart(def, target) || (def.Options & kListMissing)) continue;
-    SetCommandDirectories(ListDirectory(def), def.OwnBbsPath.empty() ? Cfg.BbsPath : def.OwnBbsPath);
-    parser.StartList(def.ListKind, def.Zone, def.ListName);
-    SayLine("5" + std::string(code) + " including " + def.CurrentFile);
-    reader.Reopen(ListDirectory(def) + def.CurrentFile);
+  reader.Progress = [&screen = run.Screen](int32_t position, int32_t total) { screen.ShowProgress(position, total); };
+  for (const NodelistDef& def : cfg.NodelistTable) {
+    if (!TakesPart(def, target)) continue;
+    const ListRun& list = run.ListOf(def);
+    if (list.Missing) continue;
+    const std::string dir = ListDirectory(cfg, def);
+    run.CommandListDir = dir;
+    run.CommandBbsDir = def.OwnBbsPath.empty() ? cfg.BbsPath : def.OwnBbsPath;
+    parser.StartList(def.ListKind, def.Zone);
+    run.Screen.ShowNodelist(def.ListName);
+    run.Line("5" + std::string(code) + " including " + list.CurrentFile);
+    reader.Reopen(dir + list.CurrentFile);
     InstallNodelistReadHook(reader);
     for (;;) {
       reader.Read(0);
@@ -30,14 +34,14 @@ void ReadLists(uint16_t target, std::string_view code, int32_t bufferSize, const
       if (parser.ParseLine(line)) {
         handler(parser);
       } else if (parser.State().Status != kParseFine) {
-        ReportLineError(line, def.CurrentFile, reader.LineCount, parser.State().Status);
+        ReportLineError(run, line, list.CurrentFile, reader.LineCount, parser.State().Status);
       }
     }
     NodelistHeader header = NodelistHeaderOf(reader);
     reader.Close(false);
     if (header.CrcActive && header.RunningCrc != header.StatedCrc) {
-      SayLine("1" + def.CurrentFile + ", CRC fails #" + std::to_string(header.RunningCrc));
-      ++Run.WarningCount;
+      run.Line("1" + list.CurrentFile + ", CRC fails #" + std::to_string(header.RunningCrc));
+      run.CountWarning();
     }
   }
   reader.Close(true);

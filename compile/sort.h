@@ -1,11 +1,12 @@
 // The external sort of the index compilers.
 //
 // A compiler describes its records once (SortSpec), writes them in list order
-// into the sort stream, and ends with Flush and Close. The stream cuts them
-// into runs of one buffer each, sorts every run in place and writes it to a
-// work file "$ME$" + four hexadecimal digits in TmpPath. MergeRuns then merges
-// the runs, at most ten at a time, into one sorted work file, dropping
-// duplicates on request; the index writers read that file in order.
+// into the sort stream of an ExternalSort, and ends with Flush and Close. The
+// stream cuts them into runs of one buffer each, sorts every run in place and
+// writes it to a work file "$ME$" + four hexadecimal digits in the run's work
+// directory. Merge then merges the runs, at most ten at a time, into one
+// sorted work file, dropping duplicates on request; the index writers read
+// that file in order.
 //
 // Every work file of the sort ("$ME$*") is created without following a
 // symbolic link: TmpPath may be a directory that other users can write to.
@@ -15,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +57,17 @@ struct SortSpec {
   int CompareRecords(const uint8_t* a, const uint8_t* b) const;
 };
 
-// The SortSpec of the sort in progress: set by OpenSortStream, read by the run
-// writer and by MergeRuns.
-const SortSpec& CurrentSortSpec();
-void SetCurrentSortSpec(const SortSpec& sortSpec);
+// Where sorts keep their work files, and where a merge shows its progress.
+struct SortWork {
+  std::string Directory;  // with its backslash
+  // The merge's share of the progress bar (value, total); empty: not shown.
+  std::function<void(int32_t value, int32_t total)> Progress;
+
+  // The path of a work file ("$ME$.$1" -> "C:\TMP\$ME$.$1").
+  std::string PathOf(std::string_view name) const;
+  // The path of run number `run`: "$ME$" + four upper-case hexadecimal digits.
+  std::string RunFileName(int run) const;
+};
 
 // The size of the sort stream's buffer: every full buffer becomes one run.
 inline constexpr int32_t kSortStreamBuffer = 4 * 1024 * 1024;
@@ -72,37 +81,43 @@ inline constexpr int kMergeWays = 10;
 // pivot beside it and never visits them again. Not stable.
 void RunSort(uint8_t* base, int32_t count, const SortSpec& sortSpec);
 
-// Prepares `stream` as the sort stream for `sortSpec` (which becomes the current
-// sortSpec): a buffer without a file, whose block hook writes each full buffer as
-// one sorted run. The buffer size is for tests; the compilers use the default.
-int OpenSortStream(BufferedFile& stream, const SortSpec& sortSpec, int32_t bufferSize = kSortStreamBuffer);
-// The number of runs the stream has written; after the final Flush, the
-// number of runs to merge.
-int SortRunCount(BufferedFile& stream);
+// One sort: what is sorted, and where its runs go. It must outlive the
+// stream it opens and the merge of that stream's runs.
+class ExternalSort {
+ public:
+  ExternalSort(const SortSpec& sortSpec, const SortWork& work) : spec_(sortSpec), work_(&work) {}
 
-// Merges runs 0 .. runCount-1 of the current SortSpec into `outputName`; `count`
-// receives the number of records written there. Passes of at most ten inputs;
-// every exhausted run is deleted. File errors are written as "1Unexpected
-// error " and "1Caused by " lines and stop the merge; the first one is
-// returned (0 = success). No runs: nothing is created and count is 0.
-int MergeRuns(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName, int runCount);
+  const SortSpec& Spec() const { return spec_; }
+  const SortWork& Work() const { return *work_; }
 
-// Deletes every "$ME$*.*" in TmpPath. Then, with checkTargets, makes sure no
-// one holds the named files (each is opened for reading with all sharing
-// denied; "not found" and the like count as free): when all are free they
-// are deleted, otherwise nothing of them is deleted and the first error is
-// returned.
-//
-// closeStrayHandles asked, on a system with process-wide numbered handles, to
-// close whatever an aborted compilation left open. Here every file closes
-// itself when its object goes away (on every way out, Halt included), so
-// nothing is left to close; the flag is accepted and has no effect.
-int CleanWorkFiles(bool closeStrayHandles, const std::vector<std::string>& checkTargets);
+  // Prepares `stream` as the sort stream: a buffer without a file, whose
+  // block hook writes each full buffer as one sorted run. The buffer size is
+  // for tests; the compilers use the default.
+  int OpenStream(BufferedFile& stream, int32_t bufferSize = kSortStreamBuffer) const;
+  // The number of runs the stream has written; after the final Flush, the
+  // number of runs to merge.
+  static int RunCount(BufferedFile& stream);
 
-// The path of a work file in TmpPath ("$ME$.$1" -> "C:\TMP\$ME$.$1").
-std::string SortWorkPath(std::string_view name);
-// The path of run number `run`: "$ME$" + four upper-case hexadecimal digits.
-std::string RunFileName(int run);
+  // Merges runs 0 .. runCount-1 into `outputName`; `count` receives the
+  // number of records written there. Passes of at most ten inputs; every
+  // exhausted run is deleted. File errors are written as "1Unexpected error "
+  // and "1Caused by " lines and stop the merge; the first one is returned
+  // (0 = success). No runs: nothing is created and count is 0.
+  int Merge(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName, int runCount) const;
+
+ private:
+  SortSpec spec_;
+  const SortWork* work_;
+};
+
+// Deletes every "$ME$*.*" of the work directory. Then, with checkTargets,
+// makes sure no one holds the named files (each is opened for reading with
+// all sharing denied; "not found" and the like count as free): when all are
+// free they are deleted, otherwise nothing of them is deleted and the first
+// error is returned. Every file the sort opens closes itself when its object
+// goes away (on every way out, Halt included), so nothing else is left to
+// close.
+int CleanWorkFiles(const SortWork& work, const std::vector<std::string>& checkTargets);
 
 // Opens `file` for writing a new work file `path` with a buffer of
 // `bufferSize` bytes: created, or truncated when it exists, but never through

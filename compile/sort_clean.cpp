@@ -7,12 +7,12 @@
 namespace tx {
 namespace {
 
-void DeleteSortWorkFiles() {
+void DeleteSortWorkFiles(const SortWork& work) {
   // The names are gathered first: the search must not watch its own deletions.
   std::vector<std::string> names;
   plat::SearchRec rec;
-  for (int rc = FindFiles(SortWorkPath("$ME$*.*"), rec); rc == 0; rc = FindNextFile(rec))
-    names.push_back(SortWorkPath(rec.Name));
+  for (int rc = FindFiles(work.PathOf("$ME$*.*"), rec); rc == 0; rc = FindNextFile(rec))
+    names.push_back(work.PathOf(rec.Name));
   for (const std::string& name : names) FileDelete(name);
 }
 
@@ -31,8 +31,8 @@ int InUseError(const std::string& name) {
 
 }  // namespace
 
-int CleanWorkFiles(bool closeStrayHandles, const std::vector<std::string>& checkTargets) {
-  DeleteSortWorkFiles();
+int CleanWorkFiles(const SortWork& work, const std::vector<std::string>& checkTargets) {
+  DeleteSortWorkFiles(work);
   for (const std::string& name : checkTargets) {
     if (name.empty()) continue;
     int rc = InUseError(name);

@@ -3,14 +3,8 @@
 
 #include "common/fileops.h"
 #include "compile/sort.h"
-#include "config/configuration.h"
 
 namespace tx {
-namespace {
-
-SortSpec current;
-
-}  // namespace
 
 SortSpec SortSpec::ByBytes(int32_t recordSize, SortKeyRange first, SortKeyRange second, RecordPrefer prefer) {
   SortSpec sortSpec;
@@ -37,16 +31,12 @@ int SortSpec::CompareRecords(const uint8_t* a, const uint8_t* b) const {
   return sort_detail::WithComparison(*this, [&](auto compare) { return compare(a, b); });
 }
 
-const SortSpec& CurrentSortSpec() { return current; }
+std::string SortWork::PathOf(std::string_view name) const { return AddBackslash(Directory) + std::string(name); }
 
-void SetCurrentSortSpec(const SortSpec& sortSpec) { current = sortSpec; }
-
-std::string SortWorkPath(std::string_view name) { return AddBackslash(Cfg.TmpPath) + std::string(name); }
-
-std::string RunFileName(int run) {
+std::string SortWork::RunFileName(int run) const {
   char name[16];
   std::snprintf(name, sizeof name, "$ME$%04X", static_cast<unsigned>(run) & 0xFFFFu);
-  return SortWorkPath(name);
+  return PathOf(name);
 }
 
 }  // namespace tx

@@ -16,7 +16,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "runcontrol/logchannel.h"
 
 namespace tx {
 namespace {
@@ -28,12 +27,12 @@ constexpr int64_t kOpenReserve = 65536;
 // estimated as if every pass merged the ten smallest runs left.
 class MergeProgress {
  public:
-  MergeProgress(bool show, int runCount) : show_(show) {
+  MergeProgress(const SortWork& work, bool show, int runCount) : work_(work), show_(show && work.Progress) {
     if (!show_) return;
     std::vector<int64_t> sizes;
     for (int run = 0; run < runCount; ++run) {
       int64_t size = 0;
-      if (plat::GetFileSize(RunFileName(run), size) == 0) sizes.push_back(size);
+      if (plat::GetFileSize(work.RunFileName(run), size) == 0) sizes.push_back(size);
     }
     std::sort(sizes.begin(), sizes.end());
     while (!sizes.empty()) {
@@ -59,7 +58,7 @@ class MergeProgress {
   }
 
   void End() {
-    if (show_) ShowProgress(1, 1);
+    if (show_) work_.Progress(1, 1);
   }
 
  private:
@@ -70,9 +69,10 @@ class MergeProgress {
       total >>= 1;
       value >>= 1;
     }
-    ShowProgress(static_cast<int32_t>(std::min(value, total)), static_cast<int32_t>(total));
+    work_.Progress(static_cast<int32_t>(std::min(value, total)), static_cast<int32_t>(total));
   }
 
+  const SortWork& work_;
   bool show_;
   int64_t total_ = 0;
   int64_t step_ = 0;
@@ -83,6 +83,8 @@ class MergeProgress {
 // The inputs of one pass. Slots are exchanged as runs run dry, so a slot
 // remembers which run it reads.
 struct PassInputs {
+  explicit PassInputs(const SortWork& work) : Work(work) {}
+  const SortWork& Work;
   std::array<BufferedFile, kMergeWays> Files;
   std::array<BufferedFile*, kMergeWays> Slot{};
   std::array<int, kMergeWays> RunOf{};
@@ -91,7 +93,7 @@ struct PassInputs {
   // Closes and deletes the run of slot i; the last occupied slot takes its place.
   void Retire(int i) {
     Slot[i]->Close(true);
-    FileDelete(RunFileName(RunOf[i]));
+    FileDelete(Work.RunFileName(RunOf[i]));
     --Open;
     std::swap(Slot[i], Slot[Open]);
     std::swap(RunOf[i], RunOf[Open]);
@@ -190,27 +192,29 @@ int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const
 
 }  // namespace
 
-int MergeRuns(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName, int runCount) {
+int ExternalSort::Merge(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName,
+                        int runCount) const {
   count = 0;
-  const SortSpec sortSpec = CurrentSortSpec();
+  const SortSpec& sortSpec = spec_;
+  const SortWork& work = *work_;
   const int32_t size = sortSpec.RecordSize;
   ScopedErrorHandler reporter(UnexpectedWithCauseReporter);
-  MergeProgress progress(showProgress, runCount);
+  MergeProgress progress(work, showProgress, runCount);
 
   // The merge's own record of an error: FirstErrorCode may hold one from
   // earlier in the run that has nothing to do with this sort.
   int error = 0;
   // Runs of records without a size cannot have come from a sort stream.
-  if (runCount > 0 && size <= 0) error = GetFileErrorHandler()(kErrBufferTooSmall, RunFileName(0));
+  if (runCount > 0 && size <= 0) error = GetFileErrorHandler()(kErrBufferTooSmall, work.RunFileName(0));
   int next = 0;
   while (error == 0 && next < runCount) {
-    PassInputs in;
+    PassInputs in(work);
     const int first = next;
     const int64_t buffer = InputBufferSize(std::min(runCount - next, kMergeWays), size);
     while (in.Open < kMergeWays && next < runCount && buffer >= size && buffer <= FreeForInputs()) {
       BufferedFile& file = in.Files[static_cast<size_t>(in.Open)];
       const int run = next++;
-      error = file.Open(RunFileName(run), kModeReadRecords, static_cast<int32_t>(buffer));
+      error = file.Open(work.RunFileName(run), kModeReadRecords, static_cast<int32_t>(buffer));
       if (error == 0) error = file.Read(size);
       if (error != 0) {
         file.Close(true);
@@ -225,13 +229,13 @@ int MergeRuns(bool showProgress, bool dropDuplicates, int32_t& count, std::strin
     // A pass that cannot take two runs (or the last one) would only copy runs
     // around for ever.
     if (error == 0 && (next == first || (!final && next - first < 2)))
-      error = GetFileErrorHandler()(plat::kErrNoMemory, RunFileName(next));
+      error = GetFileErrorHandler()(plat::kErrNoMemory, work.RunFileName(next));
     if (error != 0) {
       in.CloseAll();
       break;
     }
 
-    const std::string outName = final ? std::string(outputName) : RunFileName(runCount++);
+    const std::string outName = final ? std::string(outputName) : work.RunFileName(runCount++);
     BufferedFile out;
     error = CreateWorkFile(out, outName, kMergeBuffer);
     int32_t written = 0;

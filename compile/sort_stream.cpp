@@ -9,9 +9,9 @@ namespace {
 
 // The stream's HookState.
 struct RunState {
-  int32_t Runs;      // runs written so far
+  int32_t Runs;  // runs written so far
   int32_t Reserved;
-  uint8_t* RunArea;  // where the run's records lie: the buffer itself
+  const ExternalSort* Sort;
 };
 static_assert(sizeof(RunState) <= 16);
 
@@ -39,7 +39,8 @@ int WriteRun(BufferedFile& stream) {
     int rc = plat::Close(stream.PlatformFile());
     if (rc != 0) return rc;
   }
-  int rc = BindWorkFile(stream, RunFileName(state.Runs));
+  const ExternalSort& sort = *state.Sort;
+  int rc = BindWorkFile(stream, sort.Work().RunFileName(state.Runs));
   stream.Hook = WriteRun;
   // Reopen starts the object afresh; the block being moved is still the
   // buffer's content.
@@ -47,7 +48,7 @@ int WriteRun(BufferedFile& stream) {
   stream.Length = length;
   if (rc != 0) return rc;
 
-  const SortSpec& sortSpec = CurrentSortSpec();
+  const SortSpec& sortSpec = sort.Spec();
   if (sortSpec.RecordSize > 0) RunSort(block, length / sortSpec.RecordSize, sortSpec);
   rc = stream.WriteDirect(block, length);
   if (rc != 0) return rc;
@@ -57,18 +58,18 @@ int WriteRun(BufferedFile& stream) {
 
 }  // namespace
 
-int OpenSortStream(BufferedFile& stream, const SortSpec& sortSpec, int32_t bufferSize) {
-  SetCurrentSortSpec(sortSpec);
+int ExternalSort::OpenStream(BufferedFile& stream, int32_t bufferSize) const {
+  const SortSpec& sortSpec = spec_;
   // A record the buffer cannot hold could never form a run.
   if (sortSpec.RecordSize <= 0 || sortSpec.RecordSize > bufferSize) return GetFileErrorHandler()(kErrBufferTooSmall, "");
   int rc = stream.Open("", kModeWrite | kModeDenyNone, bufferSize);
   if (rc != 0) return rc;
   stream.Hook = WriteRun;
-  stream.State<RunState>() = RunState{0, 0, stream.Buffer};
+  stream.State<RunState>() = RunState{0, 0, this};
   return 0;
 }
 
-int SortRunCount(BufferedFile& stream) { return stream.State<RunState>().Runs; }
+int ExternalSort::RunCount(BufferedFile& stream) { return stream.State<RunState>().Runs; }
 
 int CreateWorkFile(BufferedFile& file, std::string_view path, int32_t bufferSize) {
   int rc = file.Open("", kModeWrite | kModeDenyNone, bufferSize);

@@ -113,7 +113,7 @@ void ReadDialOptions(ByteReader& in, Configuration& c) {
 }
 
 std::array<uint16_t Configuration::*, 14> SwitchFields() {
-  return {&Configuration::QuitNoFind, &Configuration::Switch1,      &Configuration::AddInternet,
+  return {&Configuration::QuitNoFind, &Configuration::UnusedSwitch,     &Configuration::AddInternet,
           &Configuration::MailerType, &Configuration::Points24Host, &Configuration::PointsDkHost,
           &Configuration::StripDash,  &Configuration::ClearPoints,  &Configuration::UseRouting,
           &Configuration::FidoUser,   &Configuration::SysopNdx,     &Configuration::OldGolded,

@@ -2,8 +2,8 @@
 //
 // TARNIX.BIN is read and written field by field into these records; texts are
 // held as strings here and bounded by their field widths only in the file.
-// tarnix loads one Configuration (Cfg) once and treats it as read-only, apart
-// from the run-time fields that the run control and the compilers fill.
+// tarnix loads one Configuration once and hands it to its phases read-only;
+// what a run finds out lives in the run's own records.
 #pragma once
 
 #include <array>
@@ -32,7 +32,6 @@ enum ListKinds : uint16_t { kListNodelist = 0, kListUserlist = 1, kListPoints24 
 struct ArchiverDef {
   std::string Extension;  // char[4]
   char ArchiverId = 0;
-  uint8_t RunFlags = 0;   // run time only; 0 in the file
   int32_t SigOffset = 0;
   std::string Signature;  // char[8], raw bytes
   uint16_t Swap = 0;
@@ -68,13 +67,6 @@ struct NodelistDef {
   uint16_t DescFlags = 0;
   uint16_t RaAttr = 0;
   uint16_t Zone = 0;
-
-  // Filled by tarnix at run time; zero in the file.
-  uint8_t DateOrder = 0;
-  uint16_t CurrentFileDay = 0;
-  uint32_t CurrentFileTime = 0;
-  int32_t CurrentFileSize = 0;
-  std::string CurrentFile;  // 8.3
 
   friend bool operator==(const NodelistDef&, const NodelistDef&) = default;
 };
@@ -210,7 +202,7 @@ struct Configuration {
   uint16_t Country = 0, CostDomestic = 0, CostInternational = 0, FeeDomestic = 0, FeeInternational = 0;
 
   // Switches
-  uint16_t QuitNoFind = 0, Switch1 = 0, AddInternet = 0, MailerType = 0, Points24Host = 0,
+  uint16_t QuitNoFind = 0, UnusedSwitch = 0, AddInternet = 0, MailerType = 0, Points24Host = 0,
            PointsDkHost = 0, StripDash = 0, ClearPoints = 0, UseRouting = 0, FidoUser = 0,
            SysopNdx = 0, OldGolded = 0, SwePulse = 0, MaxBaud = 0;
 
@@ -242,9 +234,6 @@ struct SetupConfiguration {
 
   friend bool operator==(const SetupConfiguration&, const SetupConfiguration&) = default;
 };
-
-// tarnix's loaded configuration.
-extern Configuration Cfg;
 
 // The 39 characters of the Version7 alphabet, in packing order.
 inline constexpr char kV7Alphabet[] = " EANROSTILCHBDMUGPKYWFVJXZQ-'0123456789";

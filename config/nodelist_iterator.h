@@ -14,7 +14,7 @@ namespace tx {
 // copy flag the definition found is copied into the current-definition record
 // given at construction, which the update and compile phases work on.
 //
-//   NodelistIterator it(Cfg.NodelistTable, current);
+//   NodelistIterator it(cfg.NodelistTable, current);
 //   for (it.Start(1, 0, kTargetV7, true); it.Next(); it.Advance()) { ... }
 class NodelistIterator {
  public:

@@ -18,7 +18,6 @@
 #include "common/errors.h"
 #include "common/exitproc.h"
 #include "compile/sort.h"
-#include "config/configuration.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 
@@ -42,7 +41,6 @@ std::string ReadHost(const std::string& path) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string dir = fuzzsupport::MapDriveToScratch("fuzz_merge");
   hostDir = dir;
-  tx::Cfg.TmpPath = "C:\\";
   return 0;
 }
 
@@ -57,19 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tx::SortSpec sortSpec = !byKey ? tx::SortSpec::ByBytes(recordSize, {0, static_cast<uint16_t>(recordSize)})
                             : recordSize == 48 ? tx::SortSpec::ByBytes(48, {16, 48}, {8, 16})
                                                : tx::SortSpec::ByBytes(16, {8, 16});
+  const tx::SortWork work{"C:\\", {}};
+  const tx::ExternalSort sort(sortSpec, work);
   try {
-    tx::CleanWorkFiles(false, {});
+    tx::CleanWorkFiles(work, {});
     tx::BufferedFile stream;
-    if (tx::OpenSortStream(stream, sortSpec, bufferRecords * recordSize) != 0) abort();
+    if (sort.OpenStream(stream, bufferRecords * recordSize) != 0) abort();
     for (size_t i = 0; i < count; ++i)
       if (stream.Write(records + i * recordSize, recordSize) != 0) abort();
     if (stream.Flush() != 0) abort();
-    const int runs = tx::SortRunCount(stream);
+    const int runs = tx::ExternalSort::RunCount(stream);
     stream.Close(true);
     if (static_cast<size_t>(runs) != (count + bufferRecords - 1) / bufferRecords) abort();
 
     int32_t merged = -1;
-    if (tx::MergeRuns(false, true, merged, "C:\\$ME$.$1", runs) != 0) abort();
+    if (sort.Merge(false, true, merged, "C:\\$ME$.$1", runs) != 0) abort();
     const std::string out = count == 0 ? std::string() : ReadHost(hostDir + "/$ME$.$1");
     if (out.size() != static_cast<size_t>(merged) * recordSize) abort();
 
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (less(got, expected[i]) || less(expected[i], got)) abort();
       if (!inputs.count(got)) abort();
     }
-    tx::CleanWorkFiles(false, {});
+    tx::CleanWorkFiles(work, {});
   } catch (const tx::ProgramExit&) {
     abort();  // nothing here may end the program
   }

@@ -12,11 +12,11 @@
 
 #include "common/crc16.h"
 #include "common/exitproc.h"
+#include "common/run_report.h"
 #include "common/textout.h"
 #include "compile/v7/v7_record.h"
 #include "config/configuration.h"
 #include "nodelist/parser.h"
-#include "runcontrol/runstate.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ tx::Configuration MakeConfiguration() {
 
   cfg.NodeTable = {
       {tx::kNodeInclude | 0x0F, "2    201  ", "", {}, ""},
-      {tx::kNodeExclude | tx::kTargetV7, "2    201  330  ", "", {}, ""},
+      {tx::kNodeExclude | int32_t{tx::kTargetV7}, "2    201  330  ", "", {}, ""},
       {tx::kNodeOverride, "2    2??  1    ", "46-8-999", {tx::KeywordCode("V34"), tx::KeywordCode("CM")}, "pw"},
       {tx::kNodeOverride, "1    *", "", {}, "secret"},
       {tx::kNodeExclude | 0x0F, "3", "", {}, ""},
@@ -131,14 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   try {
-    tx::ResetRunState();
+    tx::CountingReport report;
+    tx::CompileCounters counters;
     for (uint16_t listKind = tx::kListNodelist; listKind <= tx::kListDkPoint; ++listKind) {
       for (size_t t = 0; t < std::size(kTargets); ++t) {
-        tx::NodelistParser parser(cfg);
+        tx::NodelistParser parser(cfg, counters);
         tx::V7DataRecordStep step(cfg);
         parser.BeginCompilation(kTargets[t], kSeparators[t], defaultExclusion);
         if (kTargets[t] == tx::kTargetV7) parser.SetEntryStep(&step);
-        parser.StartList(listKind, defaultZone, "FUZZ.001");
+        parser.StartList(listKind, defaultZone);
         int32_t lineNumber = 0;
         for (const std::string& line : lines) {
           ++lineNumber;
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(parser.State().ExcludeMark == 0 && parser.Record().Zone != 0);
             if (parser.Record().Kind >= tx::kEntryPoint) Check(parser.RebuildPointLine().size() <= tx::kPointLineLength);
           } else if (parser.State().Status != tx::kParseFine) {
-            tx::ReportLineError(line, "FUZZ.001", lineNumber, parser.State().Status);
+            tx::ReportLineError(report, line, "FUZZ.001", lineNumber, parser.State().Status);
           }
         }
         parser.MakePlaceholderEntry();

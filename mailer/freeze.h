@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "runcontrol/run_context.h"
+#include "semaphore/semaphore.h"
+
 namespace tx {
 
 struct MailerSemaphore {
@@ -35,20 +38,6 @@ struct MailerState {
   bool ResumeInstalled = false;
 };
 
-// Fills the mailer state from MailerType (after the configuration is loaded).
-void SetUpMailer();
-
-// Asks the mailer to pause before an index is written. True: go on; false:
-// skip that index. Once the resume procedure is installed it answers true at
-// once.
-bool PauseMailer();
-
-// The exit procedure that lets the mailer go on; installed by the first pause
-// step that placed a freeze or ran MAILEROF.CMD.
-void ResumeMailer();
-
-const MailerState& CurrentMailerState();
-
 // The wait's time-out and poll interval, and where the waiting text goes
 // (nullptr: the status line). Tests shorten the times.
 struct MailerWaitSettings {
@@ -56,10 +45,54 @@ struct MailerWaitSettings {
   unsigned PollMilliseconds = 1998;
   void (*ShowStatus)(std::string_view text) = nullptr;
 };
-void SetMailerWaitSettings(const MailerWaitSettings& settings);
 
-// Back to the state before SetUpMailer, with the default wait settings
-// (tests; the exit chain is the caller's to reset).
-void ResetMailer();
+// The mailer of one run.
+class Mailer {
+ public:
+  // The state as MailerType asks (the configuration is loaded by now).
+  explicit Mailer(RunContext& ctx);
+  Mailer(const Mailer&) = delete;
+  Mailer& operator=(const Mailer&) = delete;
+
+  // Asks the mailer to pause before an index is written. True: go on; false:
+  // skip that index. Once the resume procedure is installed it answers true
+  // at once.
+  bool Pause();
+
+  // Lets the mailer go on; installed as an exit procedure by the first pause
+  // step that placed a freeze or ran MAILEROF.CMD, so the object must live
+  // until the exit procedures have run.
+  void Resume();
+
+  const MailerState& State() const { return state_; }
+  void SetWaitSettings(const MailerWaitSettings& settings) { settings_ = settings; }
+
+  // Every running Frontdoor or FM task (FDALIVE.* / FMALIVE.*) has answered
+  // with its frozen semaphore; true also when none runs.
+  bool AllTasksFrozen();
+  // One of the index files the mailer keeps open can be had exclusively (or
+  // does not exist).
+  bool IndexFilesFree() const;
+
+ private:
+  void ShowStatus(std::string_view text);
+  void InstallResumeOnce();
+  // Type 1: runs MAILEROF.CMD. False when it cannot be found.
+  bool CommandFilePauseStep();
+  // Runs a mailer command file found beside the program, in the saved list
+  // directory, in LstPath or along PATH; false when it cannot be found. True
+  // in ran: it ran without error.
+  bool RunMailerCommandFile(std::string_view name, bool& ran);
+  // Type 2: true when the tasks are frozen.
+  bool FrontdoorPauseStep();
+  bool TasksFrozen(std::string_view alivePattern, std::string_view frozenBase) const;
+  // Type 3: places "imsleep.now".
+  void IntermailPauseStep();
+
+  RunContext& ctx_;
+  SemaphoreDirectory semaphores_;
+  MailerState state_;
+  MailerWaitSettings settings_;
+};
 
 }  // namespace tx

@@ -2,10 +2,8 @@
 #include <string>
 
 #include "common/fileops.h"
-#include "config/configuration.h"
-#include "mailer/mailer_steps.h"
+#include "mailer/freeze.h"
 #include "platform/system.h"
-#include "semaphore/semaphore.h"
 
 namespace tx {
 namespace {
@@ -18,43 +16,42 @@ std::string FrozenFor(std::string_view frozenBase, const std::string& aliveName)
   return std::string(frozenBase) + (extension.empty() ? "" : "." + extension);
 }
 
+}  // namespace
+
 // Each running task of one kind has answered; stops at the first that has not.
-bool TasksFrozen(std::string_view alivePattern, std::string_view frozenBase) {
+bool Mailer::TasksFrozen(std::string_view alivePattern, std::string_view frozenBase) const {
   plat::SearchRec rec;
-  for (int rc = FindFiles(AddBackslash(Cfg.SemPath) + std::string(alivePattern), rec); rc == 0;
-       rc = FindNextFile(rec)) {
+  for (int rc = FindFiles(semaphores_.PathOf(alivePattern), rec); rc == 0; rc = FindNextFile(rec)) {
     uint32_t time = 0;
-    if (!SemaphoreExists(FrozenFor(frozenBase, rec.Name), time)) return false;
+    if (!semaphores_.Exists(FrozenFor(frozenBase, rec.Name), time)) return false;
   }
   return true;
 }
 
-}  // namespace
-
-bool AllTasksFrozen() {
-  MailerState& state = MutableMailerState();
+bool Mailer::AllTasksFrozen() {
+  MailerState& state = state_;
   if (!(state.Flags & kMailerFreezePlaced)) {
     uint32_t time = 0;
-    CreateSemaphore("FDFREEZE.ALL", time);
-    CreateSemaphore("FMFREEZE.ALL", time);
+    semaphores_.Create("FDFREEZE.ALL", time);
+    semaphores_.Create("FMFREEZE.ALL", time);
     InstallResumeOnce();
   }
   if (state.Flags & kMailerFrozenSeen) return false;
   return TasksFrozen("FDALIVE.*", "FDFROZEN") && TasksFrozen("FMALIVE.*", "FMFROZEN");
 }
 
-bool FrontdoorPauseStep() {
+bool Mailer::FrontdoorPauseStep() {
   if (AllTasksFrozen()) return true;
-  MailerState& state = MutableMailerState();
-  if (!(state.Flags & kMailerAliveSeen) && SemaphoreExists(state.Alive.Name, state.Alive.Time))
+  MailerState& state = state_;
+  if (!(state.Flags & kMailerAliveSeen) && semaphores_.Exists(state.Alive.Name, state.Alive.Time))
     state.Flags |= kMailerAliveSeen;
   if (!(state.Flags & kMailerFreezePlaced)) {
     uint32_t existing = 0;
     uint32_t readBack = 0;
-    if (!SemaphoreExists(state.Freeze.Name, existing))
-      CreateSemaphore(state.Freeze.Name, readBack);
+    if (!semaphores_.Exists(state.Freeze.Name, existing))
+      semaphores_.Create(state.Freeze.Name, readBack);
     else
-      TouchSemaphore(state.Freeze.Name, plat::NowPacked(), readBack);
+      semaphores_.Touch(state.Freeze.Name, plat::NowPacked(), readBack);
     if (readBack != 0) {
       state.Freeze.Time = readBack;
       state.WaitStart = readBack;
@@ -62,7 +59,7 @@ bool FrontdoorPauseStep() {
     state.Flags |= kMailerFreezePlaced;
     InstallResumeOnce();
   }
-  if (!(state.Flags & kMailerFrozenSeen) && SemaphoreExists(state.Frozen.Name, state.Frozen.Time)) {
+  if (!(state.Flags & kMailerFrozenSeen) && semaphores_.Exists(state.Frozen.Name, state.Frozen.Time)) {
     state.Flags |= kMailerFrozenSeen;
     return true;
   }

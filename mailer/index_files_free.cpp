@@ -4,8 +4,7 @@
 #include "common/buffered_file.h"
 #include "common/errors.h"
 #include "common/fileops.h"
-#include "config/configuration.h"
-#include "mailer/mailer_steps.h"
+#include "mailer/freeze.h"
 
 namespace tx {
 namespace {
@@ -17,11 +16,11 @@ constexpr int kFirstInUseError = 3;
 
 }  // namespace
 
-bool IndexFilesFree() {
+bool Mailer::IndexFilesFree() const {
   ScopedErrorHandler silent(SilentReporter);
   for (const char* name : kIndexFiles) {
     BufferedFile file;
-    int rc = file.Open(AddBackslash(Cfg.LstPath) + name, kModeRead | kModeDenyAll, kProbeBuffer);
+    int rc = file.Open(AddBackslash(ctx_.Cfg.LstPath) + name, kModeRead | kModeDenyAll, kProbeBuffer);
     if (rc < kFirstInUseError) {
       file.Close(true);
       return true;

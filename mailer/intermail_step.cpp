@@ -1,14 +1,13 @@
 // Asking Intermail to sleep.
-#include "mailer/mailer_steps.h"
-#include "semaphore/semaphore.h"
+#include "mailer/freeze.h"
 
 namespace tx {
 
-void IntermailPauseStep() {
-  MailerState& state = MutableMailerState();
+void Mailer::IntermailPauseStep() {
+  MailerState& state = state_;
   if (state.Flags & kMailerFreezePlaced) return;
   uint32_t readBack = 0;
-  CreateSemaphore(state.Freeze.Name, readBack);
+  semaphores_.Create(state.Freeze.Name, readBack);
   if (readBack != 0) {
     state.Freeze.Time = readBack;
     state.WaitStart = readBack;

@@ -2,31 +2,23 @@
 #include <string>
 
 #include "common/dates.h"
-#include "common/textout.h"
-#include "config/configuration.h"
-#include "mailer/mailer_steps.h"
+#include "mailer/freeze.h"
 #include "platform/system.h"
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
-#include "semaphore/semaphore.h"
+#include "runcontrol/status_screen.h"
 
 namespace tx {
-namespace {
 
-void ShowStatus(std::string_view text) {
-  if (WaitSettings().ShowStatus)
-    WaitSettings().ShowStatus(text);
+void Mailer::ShowStatus(std::string_view text) {
+  if (settings_.ShowStatus)
+    settings_.ShowStatus(text);
   else
-    ShowWide(text);
+    ctx_.Screen.ShowWide(text);
 }
 
-}  // namespace
-
-bool PauseMailer() {
-  MailerState& state = MutableMailerState();
-  if (state.ResumeInstalled) return true;
-  const int type = Cfg.MailerType;
-  state.WaitStart = NowPacked();
+bool Mailer::Pause() {
+  if (state_.ResumeInstalled) return true;
+  const int type = ctx_.Cfg.MailerType;
+  state_.WaitStart = NowPacked();
   for (;;) {
     bool done = false;
     switch (type) {
@@ -45,18 +37,18 @@ bool PauseMailer() {
         break;
     }
     if (done) return true;
-    ShowStatus("Waiting for " + state.Name + " to stop..  " + Elapsed(state.WaitStart));
-    if (state.Timeout == 0) state.Timeout = static_cast<uint16_t>(WaitSettings().TimeoutSeconds);
-    if (state.Flags & kMailerFreezePlaced) {
+    ShowStatus("Waiting for " + state_.Name + " to stop..  " + Elapsed(state_.WaitStart));
+    if (state_.Timeout == 0) state_.Timeout = static_cast<uint16_t>(settings_.TimeoutSeconds);
+    if (state_.Flags & kMailerFreezePlaced) {
       if (IndexFilesFree()) return true;
-      if (OlderThan(state.Timeout, state.WaitStart)) {
-        SayLine("2" + state.Name + " timeout");
-        ++Run.ErrorCount;
+      if (OlderThan(state_.Timeout, state_.WaitStart)) {
+        ctx_.Line("2" + state_.Name + " timeout");
+        ctx_.CountError();
         return false;
       }
     }
     PollKeyboard();
-    plat::SleepMs(WaitSettings().PollMilliseconds);
+    plat::SleepMs(settings_.PollMilliseconds);
     PollKeyboard();
   }
 }

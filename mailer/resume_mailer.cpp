@@ -1,7 +1,5 @@
 // Letting the mailer go on when tarnix ends.
-#include "config/configuration.h"
-#include "mailer/mailer_steps.h"
-#include "semaphore/semaphore.h"
+#include "mailer/freeze.h"
 
 namespace tx {
 namespace {
@@ -13,16 +11,18 @@ constexpr const char* kFrontdoorSemaphores[] = {
 
 }  // namespace
 
-void ResumeMailer() {
-  switch (Cfg.MailerType) {
-    case 1:
-      RunMailerCommandFile("MAILERON.CMD", nullptr);
+void Mailer::Resume() {
+  switch (ctx_.Cfg.MailerType) {
+    case 1: {
+      bool ran = false;
+      RunMailerCommandFile("MAILERON.CMD", ran);
       break;
+    }
     case 2:
-      for (const char* name : kFrontdoorSemaphores) RemoveSemaphore(name);
+      for (const char* name : kFrontdoorSemaphores) semaphores_.Remove(name);
       break;
     case 3:
-      RemoveSemaphore(MutableMailerState().Freeze.Name);
+      semaphores_.Remove(state_.Freeze.Name);
       break;
     default:
       break;

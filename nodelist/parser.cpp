@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
 
 namespace tx {
 
@@ -18,7 +16,8 @@ constexpr char kPlaceholderLine[] = "PVT,999,Placeholder,Nowhere,Index_Keeper,,,
 
 }  // namespace
 
-NodelistParser::NodelistParser(const Configuration& config) : cfg_(&config) {
+NodelistParser::NodelistParser(const Configuration& config, CompileCounters& counters)
+    : cfg_(&config), counters_(&counters) {
   BuildKeywordTables();
   separator_[0] = ',';
   separator_[1] = ' ';
@@ -41,10 +40,7 @@ void NodelistParser::ResetList(uint16_t listKind, uint16_t defaultZone) {
   record_.Zone = defaultZone;
 }
 
-void NodelistParser::StartList(uint16_t listKind, uint16_t defaultZone, std::string_view listName) {
-  ResetList(listKind, defaultZone);
-  ShowNodelist(listName);
-}
+void NodelistParser::StartList(uint16_t listKind, uint16_t defaultZone) { ResetList(listKind, defaultZone); }
 
 void NodelistParser::ClearRecordKeepingAddress() {
   uint16_t zone = record_.Zone, net = record_.Net, node = record_.Node, point = record_.Point;
@@ -86,23 +82,23 @@ bool NodelistParser::ParseLine(const char* line) {
 
 bool NodelistParser::Decide(bool answer) {
   if (answer && state_.ExcludeMark == 0 && record_.Zone != 0) {
-    ++Counters.Included;
+    ++counters_->Included;
     return true;
   }
   state_.ExcludeMark = 1;
-  ++Counters.Excluded;
+  ++counters_->Excluded;
   return false;
 }
 
 void NodelistParser::MakePlaceholderEntry() {
-  const CompileCounters counted = Counters;
+  const CompileCounters counted = *counters_;
   const uint16_t listKind = listKind_;
   ResetList(kListNodelist, kPlaceholderZone);
   record_.Net = kPlaceholderNet;
   ParseLine(kPlaceholderLine);
   // Whatever the node table or the default exclusion say, this entry is
   // written; it is not one of the lists' entries and is not counted.
-  Counters = counted;
+  *counters_ = counted;
   record_.Zone = kPlaceholderZone;
   record_.Net = kPlaceholderNet;
   record_.Node = kPlaceholderNode;

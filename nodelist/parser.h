@@ -22,7 +22,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_report.h"
 #include "config/configuration.h"
+#include "nodelist/compile_counters.h"
 
 namespace tx {
 
@@ -180,9 +182,9 @@ class EntryStep {
 
 class NodelistParser {
  public:
-  // The configuration supplies the compiled tables and the switches; it must
-  // outlive the parser.
-  explicit NodelistParser(const Configuration& config = Cfg);
+  // The configuration supplies the compiled tables and the switches; the
+  // counters receive what the lines hold. Both must outlive the parser.
+  NodelistParser(const Configuration& config, CompileCounters& counters);
 
   // At the start of an index compilation: the target bit, the separator of the
   // sort name (at most 3 characters are used) and the default exclusion byte
@@ -193,10 +195,9 @@ class NodelistParser {
   // the lines parsed with it.
   void SetEntryStep(EntryStep* step) { step_ = step; }
 
-  // Before the first line of a list: clears the record, the context levels,
-  // the parser state and the data record, and shows the list as the current
-  // step.
-  void StartList(uint16_t listKind, uint16_t defaultZone, std::string_view listName);
+  // Before the first line of a list: clears the record, the context levels
+  // and the parser state.
+  void StartList(uint16_t listKind, uint16_t defaultZone);
 
   // Parses one line as read (zero-terminated, line end already cut). True when
   // the entry belongs in the index; after false, Status tells a malformed line
@@ -262,6 +263,7 @@ class NodelistParser {
   bool Decide(bool answer);
 
   const Configuration* cfg_;
+  CompileCounters* counters_;
   uint16_t target_ = 0;
   char separator_[4] = {};
   uint8_t defaultExclusion_ = 0;
@@ -290,7 +292,8 @@ class NodelistParser {
 // Writes the two lines of a malformed line (list name, line number and the
 // text of the status, then the line itself) and counts a warning. Statuses 0
 // and 1 write nothing.
-void ReportLineError(std::string_view line, std::string_view listName, int32_t lineNumber, uint8_t status);
+void ReportLineError(RunReport& report, std::string_view line, std::string_view listName, int32_t lineNumber,
+                     uint8_t status);
 
 // A letter that starts a word upper case, every other letter lower case;
 // anything but a letter starts a word ("O'NEIL-SMITH" is "O'Neil-Smith").

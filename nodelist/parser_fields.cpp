@@ -3,7 +3,6 @@
 
 #include "common/crc16.h"
 #include "nodelist/parser.h"
-#include "runcontrol/runstate.h"
 
 namespace tx {
 
@@ -190,7 +189,7 @@ bool NodelistParser::ParseFields() {
     }
   }
 
-  ++Counters.Kind[record_.Kind];
+  ++counters_->Kind[record_.Kind];
   return true;
 }
 

@@ -1,9 +1,7 @@
 // Reporting malformed list lines.
 #include <string>
 
-#include "common/textout.h"
 #include "nodelist/parser.h"
-#include "runcontrol/runstate.h"
 
 namespace tx {
 
@@ -17,7 +15,8 @@ std::string ParseStatusText(uint8_t status) {
   }
 }
 
-void ReportLineError(std::string_view line, std::string_view listName, int32_t lineNumber, uint8_t status) {
+void ReportLineError(RunReport& report, std::string_view line, std::string_view listName, int32_t lineNumber,
+                     uint8_t status) {
   if (status <= 1) return;
   std::string where = "1";
   where += listName;
@@ -25,11 +24,11 @@ void ReportLineError(std::string_view line, std::string_view listName, int32_t l
   where += std::to_string(lineNumber);
   where += ") ";
   where += ParseStatusText(status);
-  SayLine(where);
+  report.Line(where);
   std::string text = "1";
   text += line;
-  SayLine(text);
-  ++Run.WarningCount;
+  report.Line(text);
+  report.CountWarning();
 }
 
 }  // namespace tx

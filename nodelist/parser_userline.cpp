@@ -1,6 +1,5 @@
 // User-list lines: a name followed by an address.
 #include "nodelist/parser.h"
-#include "runcontrol/runstate.h"
 
 namespace tx {
 
@@ -79,7 +78,7 @@ bool NodelistParser::ParseUserLine() {
   row_ = KeywordRow{0, kEntryPoint, Sets::Point, Action::None, 0};
   record_.Kind = kEntryPoint;
   record_.Level = 0;
-  ++Counters.Kind[kEntryPoint];
+  ++counters_->Kind[kEntryPoint];
   return true;
 }
 

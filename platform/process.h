@@ -20,6 +20,10 @@ namespace plat {
 // that become the interpreter's arguments (DOS paths translated).
 int RunInterpreter(std::string_view comspec, std::string_view parameters, int& errorlevel);
 
+// Whether a path (DOS form, or a host absolute path as it stands) names a
+// regular file this process may execute.
+bool IsRunnable(std::string_view path);
+
 // The command text as the shell receives it (exposed for tests).
 std::string TranslateCommand(std::string_view command);
 

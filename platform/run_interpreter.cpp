@@ -101,15 +101,30 @@ int Wait(pid_t pid, int& errorlevel) {
 
 }  // namespace
 
+namespace {
+
+int InterpreterHostPath(std::string_view comspec, std::string& interpreter) {
+  if (!comspec.empty() && comspec[0] == '/') {
+    interpreter = std::string(comspec);
+    return kOk;
+  }
+  return detail::HostPathOf(comspec, interpreter);
+}
+
+}  // namespace
+
+bool IsRunnable(std::string_view path) {
+  std::string host;
+  if (path.empty() || InterpreterHostPath(path, host) != kOk) return false;
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(host.c_str(), X_OK) == 0;
+}
+
 int RunInterpreter(std::string_view comspec, std::string_view parameters, int& errorlevel) {
   errorlevel = 0;
   std::string interpreter;
-  if (!comspec.empty() && comspec[0] == '/') {
-    interpreter = std::string(comspec);
-  } else {
-    int rc = detail::HostPathOf(comspec, interpreter);
-    if (rc != kOk) return rc;
-  }
+  int rc = InterpreterHostPath(comspec, interpreter);
+  if (rc != kOk) return rc;
   struct stat st;
   if (comspec.empty() || stat(interpreter.c_str(), &st) != 0) return kErrFileNotFound;
   if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
@@ -121,7 +136,7 @@ int RunInterpreter(std::string_view comspec, std::string_view parameters, int& e
   console::Restore();
   pid_t pid = 0;
   int err = Spawn(args, pid);
-  int rc = err != 0 ? FromErrno(err, kErrFileNotFound) : Wait(pid, errorlevel);
+  rc = err != 0 ? FromErrno(err, kErrFileNotFound) : Wait(pid, errorlevel);
   console::Resume();
   return rc;
 }

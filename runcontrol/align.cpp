@@ -1,7 +1,7 @@
 // Alignment of the screen texts.
 #include <string>
 
-#include "runcontrol/logchannel.h"
+#include "runcontrol/align.h"
 
 namespace tx {
 

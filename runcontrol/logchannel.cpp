@@ -16,33 +16,14 @@
 #include "platform/system.h"
 
 namespace tx {
-namespace {
 
-class LogChannel final : public TextSink {
- public:
-  void Open(std::string_view fileName, int logType, int logThreshold, int screenThreshold);
-  void Close();
-  void Write(std::string_view text) override;
+LogChannel::~LogChannel() {
+  if (file_.IsOpen()) plat::Close(file_);
+  if (&Output() == this) SetOutput(nullptr);
+}
 
- private:
-  void Filter(std::string_view text, std::string& logText, std::string& screenText);
-  void WriteLog(const std::string& text);
-
-  std::string fileName_;
-  plat::File file_;
-  bool fileClosed_ = false;  // after Close the file side is the console
-  int logType_ = kLogBinkley;
-  int logThreshold_ = 5;
-  int screenThreshold_ = 5;
-  int level_ = 1;
-  char previous_ = '\n';
-};
-
-LogChannel channel;
-const LogClock* fixedClock = nullptr;
-
-LogClock ClockNow() {
-  if (fixedClock) return *fixedClock;
+LogClock LogChannel::ClockNow() const {
+  if (fixedClock_) return *fixedClock_;
   plat::DateTime t = plat::Now();
   return LogClock{t.Year, t.Month, t.Day, t.DayOfWeek, t.Hour, t.Minute, t.Second};
 }
@@ -119,15 +100,5 @@ void LogChannel::Write(std::string_view text) {
   if (!screenText.empty()) plat::console::WriteText(screenText);
   WriteLog(logText);
 }
-
-}  // namespace
-
-void OpenLog(std::string_view fileName, int logType, int logThreshold, int screenThreshold) {
-  channel.Open(fileName, logType, logThreshold, screenThreshold);
-}
-
-void CloseLog() { channel.Close(); }
-
-void SetLogClock(const LogClock* fixed) { fixedClock = fixed; }
 
 }  // namespace tx

@@ -4,15 +4,11 @@
 #include <cstdint>
 
 #include "common/fileops.h"
-#include "config/configuration.h"
 #include "platform/paths.h"
-#include "runcontrol/runstate.h"
+#include "runner/execute.h"
 
 namespace tx {
 namespace {
-
-std::string currentListDir;
-std::string currentBbsDir;
 
 // The parts of the file a command works on.
 struct FileParts {
@@ -132,15 +128,6 @@ size_t FirstUnquotedDosWord(const Expansion& expansion) {
 
 }  // namespace
 
-CommandValues CurrentCommandValues() {
-  return CommandValues{currentListDir, ComSpec, currentBbsDir, Cfg.Inbound, Cfg.OldPath};
-}
-
-void SetCommandDirectories(std::string_view listDir, std::string_view bbsDir) {
-  currentListDir = listDir;
-  currentBbsDir = bbsDir;
-}
-
 Expansion ExpandCommandText(std::string_view text, std::string_view filePath, const CommandValues& values) {
   const FileParts file = SplitFile(filePath);
   Expansion expansion = ExpandPass(text, file, values, SIZE_MAX);
@@ -150,8 +137,12 @@ Expansion ExpandCommandText(std::string_view text, std::string_view filePath, co
   return expansion;
 }
 
-void ExpandCommand(std::string& text, std::string_view filePath) {
-  text = ExpandCommandText(text, filePath, CurrentCommandValues()).Text;
+CommandValues CommandValuesOf(const RunContext& ctx) {
+  return CommandValues{ctx.CommandListDir, ctx.Run.ComSpec, ctx.CommandBbsDir, ctx.Cfg.Inbound, ctx.Cfg.OldPath};
+}
+
+void ExpandCommand(std::string& text, std::string_view filePath, const CommandValues& values) {
+  text = ExpandCommandText(text, filePath, values).Text;
 }
 
 }  // namespace tx

@@ -22,10 +22,6 @@ struct CommandValues {
   std::string OldPath;  // %OLDPATH
 };
 
-// The values as the run has them now (configuration, COMSPEC and the
-// directories given to SetCommandDirectories).
-CommandValues CurrentCommandValues();
-
 struct Expansion {
   std::string Text;
   std::vector<FileValueSpan> FileValues;  // where %PATH, %NAME, %FILE, %NODE and %EXT landed

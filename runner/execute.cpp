@@ -4,7 +4,6 @@
 #include "common/fileops.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "runcontrol/runstate.h"
 #include "runner/execute.h"
 
 namespace tx {
@@ -39,10 +38,10 @@ void StandardScreenSaver(int phase) {
     plat::console::RestoreCursor();
 }
 
-bool Execute(std::string_view programPath, std::string_view parameters, std::string_view tmpDir,
-             ScreenSaver saver, uint16_t swapFlags, ExecRecord& record) {
+bool Execute(std::string_view interpreter, std::string_view programPath, std::string_view parameters,
+             std::string_view tmpDir, ScreenSaver saver, uint16_t swapFlags, ExecRecord& record) {
   record.Clear();
-  record.Program = ComSpec;
+  record.Program = std::string(interpreter);
   record.Parameters = TrimSpaces(BuildParameters(programPath, parameters));
   if (record.Parameters.size() >= kParameterLimit) {
     record.Code = 122;

@@ -4,9 +4,6 @@
 #include "common/errors.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
-#include "common/textout.h"
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
 #include "runner/archiver_exit_texts.h"
 #include "runner/execute.h"
 
@@ -48,9 +45,9 @@ void ExplainArchiverExit(ExecRecord& record) {
 
 }  // namespace
 
-void ReportRun(ExecRecord& record) {
-  ++Run.ErrorCount;
-  RefreshPanel();
+void ReportRun(RunReport& report, ExecRecord& record) {
+  report.CountError();
+  report.Refresh();
   if (record.Errorlevel == 255 || record.Errorlevel == 256) Halt(255);
   if (record.Code > 0) {
     if (record.Message1.empty()) record.Message1 = Cut(ErrorText(record.Code));
@@ -61,9 +58,9 @@ void ReportRun(ExecRecord& record) {
   }
   ExplainArchiverExit(record);
   if (!record.Program.empty() || !record.Parameters.empty())
-    SayLine("1Error " + record.Program + " " + record.Parameters);
-  if (!record.Message1.empty()) SayLine("1-" + record.Message1);
-  if (!record.Message2.empty()) SayLine("1-" + record.Message2);
+    report.Line("1Error " + record.Program + " " + record.Parameters);
+  if (!record.Message1.empty()) report.Line("1-" + record.Message1);
+  if (!record.Message2.empty()) report.Line("1-" + record.Message2);
 }
 
 }  // namespace tx

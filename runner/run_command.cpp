@@ -2,10 +2,6 @@
 #include <string>
 
 #include "common/fileops.h"
-#include "common/textout.h"
-#include "config/configuration.h"
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
 #include "runner/command_expansion.h"
 #include "runner/execute.h"
 
@@ -19,34 +15,36 @@ std::string WithoutTrailingSpaces(std::string_view text) {
 
 }  // namespace
 
-void RunCommand(std::string_view command, std::string_view filePath, uint16_t swapFlags) {
+void RunCommand(RunContext& ctx, std::string_view command, std::string_view filePath, uint16_t swapFlags) {
   std::string work = WithoutTrailingSpaces(command);
   if (work.empty()) return;
-  ExpandCommand(work, filePath);
+  ExpandCommand(work, filePath, CommandValuesOf(ctx));
   const size_t space = work.find(' ');
   const std::string program = work.substr(0, space);
   const std::string parameters = space == std::string::npos ? std::string() : work.substr(space + 1);
   if (program.empty()) return;
   // The program's name gives way to the path found for it; a name the shell
   // would read as the start of a quoted text cannot do that.
-  std::string found = EndsOutsideQuotes(program) ? FindProgram(program, Run.SavedListDir + ";" + Cfg.LstPath) : "";
+  const Configuration& cfg = ctx.Cfg;
+  std::string found = EndsOutsideQuotes(program) ? FindProgram(program, ctx.Run.SavedListDir + ";" + cfg.LstPath) : "";
   if (!found.empty()) {
-    SayLine("3Executing " + found + " " + parameters);
+    ctx.Line("3Executing " + found + " " + parameters);
     ChangeDir(DirectoryOf(found));
     ExecRecord record;
-    if (!Execute(found, parameters, Cfg.TmpPath, StandardScreenSaver, swapFlags, record)) ReportRun(record);
-    ChangeDir(Cfg.LstPath);
+    if (!Execute(ctx.Run.ComSpec, found, parameters, cfg.TmpPath, StandardScreenSaver, swapFlags, record))
+      ReportRun(ctx, record);
+    ChangeDir(cfg.LstPath);
   } else {
-    ++Run.WarningCount;
-    SayLine("1Cannot find " + program);
+    ctx.CountWarning();
+    ctx.Line("1Cannot find " + program);
   }
-  RefreshPanel();
+  ctx.Refresh();
 }
 
-void RunPhaseCommands(int phase) {
-  for (const ExecEntry& entry : Cfg.ExecTable) {
+void RunPhaseCommands(RunContext& ctx, int phase) {
+  for (const ExecEntry& entry : ctx.Cfg.ExecTable) {
     if (entry.Phase != phase) continue;
-    RunCommand(WithoutTrailingSpaces(entry.Command), {}, entry.Swap);
+    RunCommand(ctx, WithoutTrailingSpaces(entry.Command), {}, entry.Swap);
   }
 }
 

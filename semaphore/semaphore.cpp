@@ -4,19 +4,15 @@
 
 #include "common/dates.h"
 #include "common/fileops.h"
-#include "config/configuration.h"
 #include "platform/files.h"
 
 namespace tx {
-namespace {
 
-bool Unset(std::string_view name) { return Cfg.SemPath.empty() || name.empty(); }
+std::string SemaphoreDirectory::PathOf(std::string_view name) const {
+  return AddBackslash(directory_) + std::string(name);
+}
 
-std::string PathOf(std::string_view name) { return AddBackslash(Cfg.SemPath) + std::string(name); }
-
-}  // namespace
-
-bool CreateSemaphore(std::string_view name, uint32_t& time) {
+bool SemaphoreDirectory::Create(std::string_view name, uint32_t& time) const {
   if (Unset(name)) return true;
   plat::File file;
   if (plat::Create(file, PathOf(name), plat::Share::DenyNone) != 0) return false;
@@ -26,7 +22,7 @@ bool CreateSemaphore(std::string_view name, uint32_t& time) {
   return true;
 }
 
-bool SemaphoreExists(std::string_view name, uint32_t& time) {
+bool SemaphoreDirectory::Exists(std::string_view name, uint32_t& time) const {
   if (Unset(name)) return true;
   uint16_t attributes = 0;
   std::string path = PathOf(name);
@@ -39,14 +35,14 @@ bool SemaphoreExists(std::string_view name, uint32_t& time) {
   return true;
 }
 
-bool TouchSemaphore(std::string_view name, uint32_t newTime, uint32_t& time) {
+bool SemaphoreDirectory::Touch(std::string_view name, uint32_t newTime, uint32_t& time) const {
   time = 0;
   if (Unset(name)) return true;
   if (SetFileTime(PathOf(name), newTime) != 0) return false;
-  return SemaphoreExists(name, time);
+  return Exists(name, time);
 }
 
-bool RemoveSemaphore(std::string_view name) {
+bool SemaphoreDirectory::Remove(std::string_view name) const {
   if (Unset(name)) return true;
   return FileDelete(PathOf(name)) == 0;
 }

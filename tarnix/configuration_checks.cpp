@@ -5,9 +5,7 @@
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
-#include "config/configuration.h"
 #include "platform/system.h"
-#include "runcontrol/runstate.h"
 
 namespace tx {
 namespace {
@@ -21,68 +19,67 @@ std::string DefaultTempDirectory() {
   return "\\";
 }
 
-void CheckListDirectory(std::string& dir, const std::string& fallback, const char* what,
+void CheckListDirectory(RunState& run, std::string& dir, const std::string& fallback, const char* what,
                         const std::string& name) {
   if (dir.empty()) {
     dir = fallback;
   } else if (!DirExists(dir)) {
     SayLine(std::string(what) + name + " does not exist");
-    ++Run.ErrorCount;
+    ++run.ErrorCount;
   }
 }
 
 }  // namespace
 
-void CheckDirectory(const std::string& label, const std::string& path) {
+void CheckDirectory(RunState& run, const std::string& label, const std::string& path) {
   if (path.empty()) {
     SayLine(label + " " + path + " is undefined");
-    ++Run.ErrorCount;
+    ++run.ErrorCount;
   } else if (!DirExists(path)) {
     SayLine("Unable to access " + label + " " + path);
-    ++Run.ErrorCount;
+    ++run.ErrorCount;
   }
 }
 
-void CheckOverlap(const std::string& a, const std::string& b) {
+void CheckOverlap(RunState& run, const std::string& a, const std::string& b) {
   if (a.empty() || b.empty() || !EqualNoCase(a, b)) return;
   SayLine("1All directories should have different locations");
   SayLine("1" + a + " | " + b);
-  ++Run.ErrorCount;
+  ++run.ErrorCount;
 }
 
-void CheckConfiguredDirectories() {
-  Configuration& c = Cfg;
+void CheckConfiguredDirectories(Configuration& c, RunState& run) {
   if (c.TmpPath.empty()) c.TmpPath = DefaultTempDirectory();
-  CheckDirectory("TempPath", c.TmpPath);
-  CheckDirectory("LstPath", c.LstPath);
+  CheckDirectory(run, "TempPath", c.TmpPath);
+  CheckDirectory(run, "LstPath", c.LstPath);
   if (c.V7Path.empty())
     c.V7Path = c.LstPath;
   else
-    CheckDirectory("V7Path", c.V7Path);
+    CheckDirectory(run, "V7Path", c.V7Path);
   if (c.TerPath.empty())
     c.TerPath = c.LstPath;
   else
-    CheckDirectory("TermailPath", c.TerPath);
-  if (c.MailerType != 0) CheckDirectory("Semaphore Path ", c.SemPath);
-  if (!c.Inbound.empty()) CheckDirectory("InBound", c.Inbound);
-  if (!c.Inbound2.empty()) CheckDirectory("Inbound2", c.Inbound2);
-  if (!c.PopPath.empty()) CheckDirectory("PortalPath", c.PopPath);
-  CheckDirectory("OldPath", c.OldPath);
-  CheckDirectory("BbsPath", c.BbsPath);
+    CheckDirectory(run, "TermailPath", c.TerPath);
+  if (c.MailerType != 0) CheckDirectory(run, "Semaphore Path ", c.SemPath);
+  if (!c.Inbound.empty()) CheckDirectory(run, "InBound", c.Inbound);
+  if (!c.Inbound2.empty()) CheckDirectory(run, "Inbound2", c.Inbound2);
+  if (!c.PopPath.empty()) CheckDirectory(run, "PortalPath", c.PopPath);
+  CheckDirectory(run, "OldPath", c.OldPath);
+  CheckDirectory(run, "BbsPath", c.BbsPath);
 
   const std::pair<const std::string*, const std::string*> overlaps[] = {
       {&c.Inbound, &c.LstPath}, {&c.Inbound, &c.Inbound2}, {&c.OldPath, &c.LstPath},
       {&c.OldPath, &c.Inbound2}, {&c.OldPath, &c.BbsPath}, {&c.OldPath, &c.Inbound},
       {&c.BbsPath, &c.Inbound}, {&c.BbsPath, &c.Inbound2}, {&c.BbsPath, &c.LstPath},
   };
-  for (const auto& [a, b] : overlaps) CheckOverlap(*a, *b);
-  if (Run.ErrorCount > 0) Halt(114);
+  for (const auto& [a, b] : overlaps) CheckOverlap(run, *a, *b);
+  if (run.ErrorCount > 0) Halt(114);
 
   for (NodelistDef& def : c.NodelistTable) {
-    CheckListDirectory(def.OwnLstPath, c.LstPath, "1%Lstpath for ", def.DefName);
-    CheckListDirectory(def.OwnBbsPath, c.BbsPath, "1%Bbspath for ", def.DefName);
+    CheckListDirectory(run, def.OwnLstPath, c.LstPath, "1%Lstpath for ", def.DefName);
+    CheckListDirectory(run, def.OwnBbsPath, c.BbsPath, "1%Bbspath for ", def.DefName);
   }
-  if (Run.ErrorCount > 0) Halt(114);
+  if (run.ErrorCount > 0) Halt(114);
 }
 
 }  // namespace tx

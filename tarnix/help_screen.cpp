@@ -6,8 +6,7 @@
 #include "common/textout.h"
 #include "config/configuration.h"
 #include "platform/console.h"
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
+#include "runcontrol/align.h"
 
 namespace tx {
 namespace {
@@ -30,16 +29,16 @@ constexpr const char* kHelpLines[] = {
 
 }  // namespace
 
-void ShowHelpScreen() {
+void ShowHelpScreen(const StatusScreen& screen, RunState& run) {
   namespace con = plat::console;
-  Run.HelpShown = true;
-  uint8_t normal = ScreenAttribute(6);
+  run.HelpShown = true;
+  uint8_t normal = screen.Attribute(6);
   con::SetAttribute(normal);
   con::SetWindow(1, 1, con::Height(), con::Width());
   con::ClearWindow();
-  con::WriteAt(1, 1, std::string(80, '\xC4'), ScreenAttribute(1));
+  con::WriteAt(1, 1, std::string(80, '\xC4'), screen.Attribute(1));
   con::WriteAt(2, 2, Centre(kVersionText, 78), normal);
-  con::WriteAt(3, 1, std::string(80, '\xC4'), ScreenAttribute(1));
+  con::WriteAt(3, 1, std::string(80, '\xC4'), screen.Attribute(1));
   con::SetWindow(4, 5, con::Height(), con::Width());
   for (const char* line : kHelpLines) SayLine(line);
   Halt(0);

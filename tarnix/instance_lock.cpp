@@ -2,7 +2,6 @@
 
 #include "common/dates.h"
 #include "common/exitproc.h"
-#include "config/configuration.h"
 #include "semaphore/semaphore.h"
 
 namespace tx {
@@ -13,13 +12,14 @@ constexpr int32_t kLockLifetime = 14400;  // a lock this old was left by a crash
 
 }  // namespace
 
-bool TakeInstanceLock() {
-  if (Cfg.SemPath.empty()) return true;
+bool TakeInstanceLock(const std::string& semaphoreDirectory) {
+  if (semaphoreDirectory.empty()) return true;
+  const SemaphoreDirectory semaphores(semaphoreDirectory);
   uint32_t stamp = 0;
-  if (SemaphoreExists(kLockName, stamp) && stamp != 0 && Age(stamp) < kLockLifetime) return false;
+  if (semaphores.Exists(kLockName, stamp) && stamp != 0 && Age(stamp) < kLockLifetime) return false;
   uint32_t created = 0;
-  if (CreateSemaphore(kLockName, created))
-    InstallExitProcedure([](int) { RemoveSemaphore(kLockName); });
+  if (semaphores.Create(kLockName, created))
+    InstallExitProcedure([semaphores](int) { semaphores.Remove(kLockName); });
   return true;
 }
 

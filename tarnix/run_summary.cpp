@@ -9,13 +9,10 @@
 #include "common/textout.h"
 #include "compile/sort.h"
 #include "platform/console.h"
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
+#include "runcontrol/align.h"
 
 namespace tx {
 namespace {
-
-uint8_t savedAttribute = 0x07;
 
 std::string CountOrNo(int n) { return n == 0 ? "no" : std::to_string(n); }
 
@@ -28,26 +25,28 @@ std::string SummaryText(int updatedLists, int errors, int warnings) {
   return text;
 }
 
-void InstallRunSummary() {
-  savedAttribute = plat::console::Attribute();
-  InstallExitProcedure([](int code) {
-    plat::console::SetAttribute(ScreenAttribute(6));
-    if (!Run.HelpShown) {
+void InstallRunSummary(RunContext& ctx, LogChannel& log) {
+  const uint8_t savedAttribute = plat::console::Attribute();
+  InstallExitProcedure([&ctx, &log, savedAttribute](int code) {
+    const RunState& run = ctx.Run;
+    plat::console::SetAttribute(ctx.Screen.Attribute(6));
+    if (!run.HelpShown) {
       if (code != 0) {
-        SayLine("1" + ErrorText(code));
+        ctx.Line("1" + ErrorText(code));
       } else {
-        std::string summary = SummaryText(Run.UpdatedLists, Run.ErrorCount, Run.WarningCount);
-        WriteStatusAt(10, 2, Centre(summary, 78));
-        SayLine("3" + summary);
-        SayLine("5Active for " + Elapsed(StartTime));
+        std::string summary = SummaryText(run.UpdatedLists, run.ErrorCount, run.WarningCount);
+        ctx.Screen.WriteStatusAt(10, 2, Centre(summary, 78));
+        ctx.Line("3" + summary);
+        ctx.Line("5Active for " + Elapsed(run.StartTime));
       }
     }
-    if (!Run.SavedListDir.empty()) ChangeDir(Run.SavedListDir);
-    if (!Run.SavedCurrentDir.empty()) ChangeDir(Run.SavedCurrentDir);
-    CloseLog();
+    if (!run.SavedListDir.empty()) ChangeDir(run.SavedListDir);
+    if (!run.SavedCurrentDir.empty()) ChangeDir(run.SavedCurrentDir);
+    log.Close();
     plat::console::SetAttribute(savedAttribute);
     plat::console::ShowCursor(true);
-    CleanWorkFiles(code > 0, {});
+    // Only a run that came as far as its work directory has work files.
+    if (!ctx.WorkDir.empty()) CleanWorkFiles(SortWork{ctx.WorkDir, {}}, {});
   });
 }
 

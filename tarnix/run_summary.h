@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "runcontrol/logchannel.h"
+#include "runcontrol/run_context.h"
+
 
 namespace tx {
 
@@ -10,6 +13,6 @@ std::string SummaryText(int updatedLists, int errors, int warnings);
 
 // Installs the run's exit procedure: summary or error line, restored
 // directories, closed log, removed work files.
-void InstallRunSummary();
+void InstallRunSummary(RunContext& ctx, LogChannel& log);
 
 }  // namespace tx

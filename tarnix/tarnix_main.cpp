@@ -1,6 +1,7 @@
 #include "tarnix/tarnix_main.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "common/errors.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
+#include "common/program_start.h"
 #include "common/textout.h"
 #include "compile/compile_driver.h"
 #include "config/config_file_io.h"
@@ -18,7 +20,9 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "runcontrol/logchannel.h"
+#include "runcontrol/run_context.h"
 #include "runcontrol/runstate.h"
+#include "runcontrol/status_screen.h"
 #include "tarnix/command_line.h"
 #include "tarnix/configuration_checks.h"
 #include "tarnix/help_screen.h"
@@ -29,59 +33,76 @@
 namespace tx {
 namespace {
 
+// Everything one run holds. It lives until the exit procedures, which reach
+// into it, have run. The configuration is filled by the loader and its checks
+// and read-only for the phases.
+struct TarnixRun {
+  Configuration Cfg;
+  RunState Run;
+  LogChannel Log;
+  StatusScreen Screen{Run};
+  RunContext Context{Cfg, Run, Log, Screen};
+  std::optional<Mailer> MailerControl;
+};
+
 // Start-up before the main procedure: display mode, screen, the exit-time
 // error line, the command interpreter and the program's own path.
-void SetUpUnits(const std::vector<std::string>& arguments, const char* argv0) {
-  if (HasMonochromeSwitch(arguments)) UseMonochrome();
+void SetUpUnits(TarnixRun& tarnix, const std::vector<std::string>& arguments, const char* argv0) {
+  if (HasMonochromeSwitch(arguments)) tarnix.Screen.UseMonochrome();
   plat::console::Init();
   InstallExitTimeErrorLine();
-  ComSpec = UpperCase(plat::GetEnvPath("COMSPEC"));
-  if (ComSpec.empty()) Halt(109);
-  ProgramPath = UpperCase(plat::ProgramPath(argv0));
-  ComSpec = ComSpec.substr(0, 79);
+  CommandInterpreter interpreter = FindCommandInterpreter();
+  if (interpreter.Path.empty()) {
+    SayLine(MissingInterpreterLine(interpreter));
+    Halt(109);
+  }
+  tarnix.Run.ComSpec = interpreter.Path;
+  tarnix.Run.ProgramPath = FindProgramPath(argv0);
 }
 
-void ApplySecondPass(const CommandLine& line) {
-  if (line.Force) Run.ForceCompile = 1;
-  if (line.Refresh) Run.RefreshDescriptions = 1;
+void ApplySecondPass(const CommandLine& line, const Configuration& cfg, RunState& run) {
+  if (line.Force) run.ForceCompile = 1;
+  if (line.Refresh) run.RefreshDescriptions = 1;
   if (line.UpdateOnly) {
-    Run.DoUpdate = 1;
-    Run.DoCompile = 0;
+    run.DoUpdate = 1;
+    run.DoCompile = 0;
   }
   if (line.CompileOnly) {
-    Run.DoUpdate = 0;
-    Run.DoCompile = 1;
+    run.DoUpdate = 0;
+    run.DoCompile = 1;
   }
+  run.IndexTargets = cfg.NodelistOptionsAll;
   if (line.IndexMask != 0) {
-    Cfg.NodelistOptionsAll &= line.IndexMask;
-    Run.ForceCompile = 1;
-    Run.DoCompile = 1;
+    run.IndexTargets &= line.IndexMask;
+    run.ForceCompile = 1;
+    run.DoCompile = 1;
   }
-  if (!Run.DoCompile) Cfg.NodelistOptionsAll = 0;
+  if (!run.DoCompile) run.IndexTargets = 0;
 }
 
-void SetToday() {
+void SetToday(RunState& run) {
   plat::DateTime now = plat::Now();
-  Run.Today.Year = now.Year;
-  Run.Today.Month = now.Month;
-  Run.Today.Day = now.Day;
-  Run.Today.DayOfWeek = now.DayOfWeek;
+  run.Today.Year = now.Year;
+  run.Today.Month = now.Month;
+  run.Today.Day = now.Day;
+  run.Today.DayOfWeek = now.DayOfWeek;
   int32_t day = DateToJulian(now.Year, now.Month, now.Day);
   while ((day + 1) % 7 != 5) ++day;  // the first Friday on or after today
-  Run.ReleaseDay = day;
+  run.ReleaseDay = day;
 }
 
-void CommandLineAndConfiguration(const std::vector<std::string>& arguments) {
-  std::string binPath = DirectoryOf(ProgramPath) + "TARNIX.BIN";
+void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::string>& arguments) {
+  RunState& run = tarnix.Run;
+  std::string binPath = DirectoryOf(run.ProgramPath) + "TARNIX.BIN";
 
   CommandLine line = ReadCommandLine(arguments);
-  if (line.Help) ShowHelpScreen();
+  if (line.Help) ShowHelpScreen(tarnix.Screen, run);
   if (line.CompileOnly && line.UpdateOnly) {
     SayLine("Conflict in parameters /D and /U");
     Halt(0);
   }
-  Run.DoCompile = 1;
-  Run.DoUpdate = 1;
+  run.DoCompile = 1;
+  run.DoUpdate = 1;
 
   // While TARNIX.BIN is locked the loader waits; Ctrl-C and a termination
   // request still end the run then.
@@ -89,42 +110,44 @@ void CommandLineAndConfiguration(const std::vector<std::string>& arguments) {
     plat::SleepMs(ms);
     PollKeyboard();
   });
-  LoadConfiguration(binPath, Cfg, Run.ErrorCount);
-  if (!TakeInstanceLock()) {
-    ++Run.ErrorCount;
+  LoadConfiguration(binPath, tarnix.Cfg, run.ErrorCount);
+  if (!TakeInstanceLock(tarnix.Cfg.SemPath)) {
+    ++run.ErrorCount;
     Halt(120);
   }
-  CheckConfiguredDirectories();
-  ApplySecondPass(line);
-  SetToday();
-  ++Cfg.LogLevel;  // stored as the level minus one
+  CheckConfiguredDirectories(tarnix.Cfg, run);
+  ApplySecondPass(line, tarnix.Cfg, run);
+  SetToday(run);
 }
 
-void MainProcedure(const std::vector<std::string>& arguments) {
-  InstallRunSummary();
+void MainProcedure(TarnixRun& tarnix, const std::vector<std::string>& arguments) {
+  RunState& run = tarnix.Run;
+  StatusScreen& screen = tarnix.Screen;
+  InstallRunSummary(tarnix.Context, tarnix.Log);
   plat::InstallTerminationHandler();
   plat::console::ShowCursor(false);
-  plat::console::SetAttribute(ScreenAttribute(6));
-  StartTime = plat::NowPacked();
-  Run = RunState{};
-  Cfg = Configuration{};
-  plat::console::ClearScreen(ScreenAttribute(6));
+  plat::console::SetAttribute(screen.Attribute(6));
+  run.StartTime = plat::NowPacked();
+  plat::console::ClearScreen(screen.Attribute(6));
   plat::console::SetWindow(12, 1, plat::console::Height() - 2, plat::console::Width());
-  OpenLog("", kLogBinkley, 0, 0);
-  DrawPanel(1);
+  tarnix.Log.Open("", kLogBinkley, 0, 0);
+  screen.DrawPanel(1);
   PollKeyboard();  // takes the keyboard, so that Ctrl-C is a key from now on
 
-  CommandLineAndConfiguration(arguments);
-  SetUpMailer();
+  CommandLineAndConfiguration(tarnix, arguments);
+  const Configuration& cfg = tarnix.Cfg;
+  Mailer& mailer = tarnix.MailerControl.emplace(tarnix.Context);
+  tarnix.Context.WorkDir = AddBackslash(cfg.TmpPath);
 
-  GetDriveDir(0, Run.SavedCurrentDir);
-  if (!Cfg.LstPath.empty()) GetDriveDir(UpperCase(Cfg.LstPath.substr(0, 1))[0], Run.SavedListDir);
+  GetDriveDir(0, run.SavedCurrentDir);
+  if (!cfg.LstPath.empty()) GetDriveDir(UpperCase(cfg.LstPath.substr(0, 1))[0], run.SavedListDir);
 
-  OpenLog(Cfg.LogFile, Cfg.LogType, Cfg.LogLevel, Cfg.LogLevel);
-  DrawPanel(2);
+  const int logLevel = cfg.LogLevel + 1;  // stored as the level minus one
+  tarnix.Log.Open(cfg.LogFile, cfg.LogType, logLevel, logLevel);
+  screen.DrawPanel(2);
 
-  if (!Cfg.NodelistTable.empty()) {
-    if (Run.DoCompile) RunCompilePhase(TarnixIndexTypes());
+  if (!cfg.NodelistTable.empty()) {
+    if (run.DoCompile) RunCompilePhase(tarnix.Context, mailer, TarnixIndexTypes());
   }
   plat::console::ShowCursor(true);
 }
@@ -134,9 +157,10 @@ void MainProcedure(const std::vector<std::string>& arguments) {
 int TarnixMain(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   int code = 0;
+  TarnixRun tarnix;
   try {
-    SetUpUnits(arguments, argc > 0 ? argv[0] : "tarnix");
-    MainProcedure(arguments);
+    SetUpUnits(tarnix, arguments, argc > 0 ? argv[0] : "tarnix");
+    MainProcedure(tarnix, arguments);
   } catch (const ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {

@@ -64,17 +64,18 @@ std::string FidoUserLine(const uint8_t* nameRecord);
 size_t FormatFidoUserLine(const uint8_t* nameRecord, char* out);
 
 // Reads the merged name records of `workFile` ($ME$.$1), writes each with a
-// zone to the node sort stream (and, when `fidoUserFile` is not empty, its
-// FIDOUSER.LST line there), deletes the work file and returns the number of
-// node runs.
-int SortNodes(std::string_view workFile, std::string_view fidoUserFile);
+// zone to the stream of the node sort (and, when `fidoUserFile` is not empty,
+// its FIDOUSER.LST line there), deletes the work file and returns the number
+// of node runs.
+int SortNodes(const ExternalSort& nodeSort, std::string_view workFile, std::string_view fidoUserFile);
 
 enum class V7Key { Address, Name };
 
 // Writes NODEX.NDX (Address, from merged node records) or SYSOP.NDX (Name,
-// from merged name records) from `workFile`. File errors go to the file error
-// handler; its result is returned.
-int WriteV7Index(std::string_view indexFile, std::string_view workFile, V7Key key);
+// from merged name records) from `workFile`, with the upper levels passing
+// through work files $ME$.$2 and $ME$.$3 of the work directory. File errors
+// go to the file error handler; its result is returned.
+int WriteV7Index(std::string_view indexFile, std::string_view workFile, V7Key key, const SortWork& work);
 
 // The control block's parity: XOR of the twelve 16-bit words at 0..22.
 uint16_t V7ControlParity(const uint8_t* block);

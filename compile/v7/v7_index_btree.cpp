@@ -155,11 +155,11 @@ class BlockBuilder {
 
 class TreeWriter {
  public:
-  TreeWriter(std::string_view indexFile, V7Key kind)
+  TreeWriter(std::string_view indexFile, V7Key kind, const SortWork& work)
       : indexFile_(indexFile),
         kind_(kind),
         size_(kind == V7Key::Address ? kV7NodeRecordSize : kV7NameRecordSize),
-        work_{SortWorkPath("$ME$.$2"), SortWorkPath("$ME$.$3")} {}
+        work_{work.PathOf("$ME$.$2"), work.PathOf("$ME$.$3")} {}
 
   int Write(std::string_view workFile) {
     Keep(index_.Open(indexFile_, kModeWriteNew, kind_ == V7Key::Address ? kNodeIndexBuffer : kNameIndexBuffer));
@@ -287,8 +287,8 @@ uint16_t V7ControlParity(const uint8_t* block) {
   return parity;
 }
 
-int WriteV7Index(std::string_view indexFile, std::string_view workFile, V7Key key) {
-  return TreeWriter(indexFile, key).Write(workFile);
+int WriteV7Index(std::string_view indexFile, std::string_view workFile, V7Key key, const SortWork& work) {
+  return TreeWriter(indexFile, key, work).Write(workFile);
 }
 
 }  // namespace tx

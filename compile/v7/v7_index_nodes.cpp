@@ -11,9 +11,9 @@ constexpr int32_t kFidoUserBuffer = 16 * 1024;
 
 }  // namespace
 
-int SortNodes(std::string_view workFile, std::string_view fidoUserFile) {
+int SortNodes(const ExternalSort& nodeSort, std::string_view workFile, std::string_view fidoUserFile) {
   BufferedFile nodes;
-  OpenSortStream(nodes, V7NodeSortSpec());
+  nodeSort.OpenStream(nodes);
   const bool withUsers = !fidoUserFile.empty();
   BufferedFile users;
   if (withUsers) users.Open(fidoUserFile, kModeWriteNew, kFidoUserBuffer);
@@ -31,7 +31,7 @@ int SortNodes(std::string_view workFile, std::string_view fidoUserFile) {
   }
   names.Close(true);
   nodes.Flush();
-  const int runs = SortRunCount(nodes);
+  const int runs = ExternalSort::RunCount(nodes);
   nodes.Close(true);
   if (withUsers) users.Close(true);
   FileDelete(workFile);

@@ -9,8 +9,7 @@
 #include "compile/sort.h"
 #include "compile/v7/v7_index.h"
 #include "compile/v7/v7_record.h"
-#include "runcontrol/logchannel.h"
-#include "runcontrol/runstate.h"
+#include "runcontrol/status_screen.h"
 
 namespace tx {
 namespace {
@@ -22,17 +21,16 @@ struct V7Files {
   std::string ndx, dat, sysop, fidouser, included, work;
 };
 
-V7Files FilesOf() {
-  std::string dir = AddBackslash(Cfg.V7Path);
-  std::string tmp = AddBackslash(Cfg.TmpPath);
+V7Files FilesOf(const CompileContext& ctx) {
+  std::string dir = AddBackslash(ctx.Cfg.V7Path);
   return {dir + "NODEX.NDX", dir + "NODEX.DAT", dir + "SYSOP.NDX", dir + "FIDOUSER.LST", dir + "INCLUDED.V7",
-          tmp + "$ME$.$1"};
+          ctx.Work.PathOf("$ME$.$1")};
 }
 
-bool UpToDate(const V7Files& f) {
-  if (Cfg.SysopNdx && MissingOrSmall(f.sysop, 3)) return false;
+bool UpToDate(const CompileContext& ctx, const V7Files& f) {
+  if (ctx.Cfg.SysopNdx && MissingOrSmall(f.sysop, 3)) return false;
   if (MissingOrSmall(f.ndx, 3) || MissingOrSmall(f.dat, 3) || MissingOrSmall(f.included, 3)) return false;
-  return IndexIsCurrent(kTargetV7, f.included);
+  return IndexIsCurrent(ctx.Run, kTargetV7, f.included);
 }
 
 // The "@" systems: a system name with a dot and no space is also listed by
@@ -45,7 +43,8 @@ std::string InternetName(std::string_view system) {
 
 // Writes one included entry: its name record(s) to the sort stream and its
 // data record to NODEX.DAT.
-void WriteEntry(NodelistParser& parser, const V7DataRecordStep& step, BufferedFile& names, BufferedFile& data) {
+void WriteEntry(const Configuration& cfg, const NodelistParser& parser, const V7DataRecordStep& step,
+                BufferedFile& names, BufferedFile& data) {
   const NodeRecord& r = parser.Record();
   int32_t offset = data.Position;
   uint8_t record[kV7NameRecordSize];
@@ -53,7 +52,7 @@ void WriteEntry(NodelistParser& parser, const V7DataRecordStep& step, BufferedFi
   names.Write(record, kV7NameRecordSize);
   auto bytes = step.DataRecord();
   data.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  if (Cfg.AddInternet && r.SystemIsAddress) {
+  if (cfg.AddInternet && r.SystemIsAddress) {
     std::string_view system = r.SystemName.View();
     if (system.find(' ') == std::string_view::npos && system.find('.') != std::string_view::npos) {
       MakeV7NameRecord(r.Zone, r.Net, r.Node, r.Point, InternetName(system), offset, record);
@@ -63,61 +62,67 @@ void WriteEntry(NodelistParser& parser, const V7DataRecordStep& step, BufferedFi
 }
 
 // Reads every list into NODEX.DAT and the name runs; returns the run count.
-int ReadVersion7(const V7Files& f) {
+int ReadVersion7(CompileContext& ctx, const ExternalSort& nameSort, const V7Files& f) {
+  const Configuration& cfg = ctx.Cfg;
   BufferedFile names;
-  OpenSortStream(names, V7NameSortSpec());
+  nameSort.OpenStream(names);
   BufferedFile data;
   data.Open(f.dat, kModeWriteNew, kDataBuffer);
-  WriteNodexHeader(data, Cfg.FlagNames);
-  V7DataRecordStep step(Cfg);
-  Parser().SetEntryStep(&step);
-  ReadLists(kTargetV7, "V7", kListBuffer, [&](NodelistParser& parser) { WriteEntry(parser, step, names, data); });
-  if (Counters.Included == 0) {
-    Parser().MakePlaceholderEntry();
-    WriteEntry(Parser(), step, names, data);
+  WriteNodexHeader(data, cfg.FlagNames);
+  V7DataRecordStep step(cfg);
+  ctx.Parser.SetEntryStep(&step);
+  ReadLists(ctx, kTargetV7, "V7", kListBuffer,
+            [&](NodelistParser& parser) { WriteEntry(cfg, parser, step, names, data); });
+  if (ctx.Counters.Included == 0) {
+    ctx.Parser.MakePlaceholderEntry();
+    WriteEntry(cfg, ctx.Parser, step, names, data);
   }
-  Parser().SetEntryStep(nullptr);
+  ctx.Parser.SetEntryStep(nullptr);
   names.Flush();
-  int runs = SortRunCount(names);
+  int runs = ExternalSort::RunCount(names);
   names.Close(true);
   data.Close(true);
   return runs;
 }
 
-uint32_t Merge(int runs, const std::string& output) {
+uint32_t Merge(const ExternalSort& sort, int runs, const std::string& output) {
   int32_t count = 0;
-  int error = MergeRuns(true, true, count, output, runs);
+  int error = sort.Merge(true, true, count, output, runs);
   if (error != 0) Halt(error);
   return static_cast<uint32_t>(count);
 }
 
 }  // namespace
 
-void CompileVersion7() {
-  V7Files f = FilesOf();
+void CompileVersion7(CompileContext& ctx) {
+  const Configuration& cfg = ctx.Cfg;
+  StatusScreen& screen = ctx.Run.Screen;
+  V7Files f = FilesOf(ctx);
   for (const std::string* name : {&f.ndx, &f.dat, &f.sysop, &f.fidouser, &f.included, &f.work})
-    OutputFiles().Add(*name);
-  uint32_t start = MarkIndex("V7");
-  if (!Run.ForceCompile && UpToDate(f)) return;
-  if (!BeginIndex(", ", Cfg.V7Default, kTargetV7)) return;
+    ctx.Outputs.Add(*name);
+  uint32_t start = screen.MarkIndex("V7");
+  if (!ctx.Run.Run.ForceCompile && UpToDate(ctx, f)) return;
+  if (!BeginIndex(ctx, ", ", cfg.V7Default, kTargetV7)) return;
 
-  ShowShort("Reading names");
-  int runs = ReadVersion7(f);
-  ShowShort("Merging names");
-  Counters.Names = Merge(runs, f.work);
-  RefreshPanel();
-  if (Cfg.SysopNdx) {
-    ShowShort("Writing names");
-    WriteV7Index(f.sysop, f.work, V7Key::Name);
+  const ExternalSort nameSort(V7NameSortSpec(), ctx.Work);
+  const ExternalSort nodeSort(V7NodeSortSpec(), ctx.Work);
+  screen.ShowShort("Reading names");
+  int runs = ReadVersion7(ctx, nameSort, f);
+  screen.ShowShort("Merging names");
+  ctx.Counters.Names = Merge(nameSort, runs, f.work);
+  screen.RefreshPanel();
+  if (cfg.SysopNdx) {
+    screen.ShowShort("Writing names");
+    WriteV7Index(f.sysop, f.work, V7Key::Name, ctx.Work);
   }
-  ShowShort("Sorting nodes");
-  runs = SortNodes(f.work, Cfg.FidoUser ? f.fidouser : std::string());
-  ShowShort("Merging nodes");
-  Counters.Nodes = Merge(runs, f.work);
-  RefreshPanel();
-  ShowShort("Writing nodes");
-  WriteV7Index(f.ndx, f.work, V7Key::Address);
-  EndIndex("V7", start, f.work, kTargetV7, f.included);
+  screen.ShowShort("Sorting nodes");
+  runs = SortNodes(nodeSort, f.work, cfg.FidoUser ? f.fidouser : std::string());
+  screen.ShowShort("Merging nodes");
+  ctx.Counters.Nodes = Merge(nodeSort, runs, f.work);
+  screen.RefreshPanel();
+  screen.ShowShort("Writing nodes");
+  WriteV7Index(f.ndx, f.work, V7Key::Address, ctx.Work);
+  EndIndex(ctx, "V7", start, f.work, kTargetV7, f.included);
 }
 
 }  // namespace tx

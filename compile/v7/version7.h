@@ -6,7 +6,7 @@
 
 namespace tx {
 
-void CompileVersion7();
+void CompileVersion7(CompileContext& ctx);
 
 // The row of the index table.
 inline constexpr IndexType kVersion7Index{"V7", "V7", kTargetV7, CompileVersion7};

@@ -2,8 +2,6 @@
 
 #include "common/crc16.h"
 #include "compile/compile_driver.h"
-#include "mailer/freeze.h"
-#include "runcontrol/runstate.h"
 #include "tarnix/index_types.h"
 
 namespace txtest {
@@ -11,23 +9,17 @@ namespace txtest {
 CompileTree::CompileTree() {
   dir_.MakeDirs("NL");
   dir_.MakeDirs("TMP");
-  tx::ResetRunState();
-  tx::ResetCompilePhase();
-  tx::ResetMailer();
-  tx::Cfg = tx::Configuration{};
-  tx::Cfg.LstPath = "C:\\NL\\";
-  tx::Cfg.V7Path = "C:\\NL\\";
-  tx::Cfg.TmpPath = "C:\\TMP\\";
-  tx::Cfg.SysopNdx = 1;
-  tx::Cfg.MaxBaud = 9600;
-  tx::Cfg.UseRouting = 0;
-  tx::Cfg.DialTable.Index.fill(-1);
+  cfg_.LstPath = "C:\\NL\\";
+  cfg_.V7Path = "C:\\NL\\";
+  cfg_.TmpPath = "C:\\TMP\\";
+  cfg_.SysopNdx = 1;
+  cfg_.MaxBaud = 9600;
+  cfg_.UseRouting = 0;
+  cfg_.DialTable.Index.fill(-1);
+  ctx_.WorkDir = "C:\\TMP\\";
 }
 
-CompileTree::~CompileTree() {
-  tx::Cfg = tx::Configuration{};
-  tx::ResetCompilePhase();
-}
+CompileTree::~CompileTree() = default;
 
 tx::NodelistDef& CompileTree::AddList(const std::string& name, uint16_t kind, uint16_t targets, uint16_t zone) {
   tx::NodelistDef def;
@@ -37,22 +29,18 @@ tx::NodelistDef& CompileTree::AddList(const std::string& name, uint16_t kind, ui
   def.Options = static_cast<uint16_t>(0x80 | targets);
   def.UpdateFlags = 7;
   def.Zone = zone;
-  tx::Cfg.NodelistTable.push_back(def);
-  return tx::Cfg.NodelistTable.back();
+  cfg_.NodelistTable.push_back(def);
+  return cfg_.NodelistTable.back();
 }
 
 std::vector<std::string> CompileTree::Compile(bool force) {
   log_.Clear();
-  tx::Run.DoCompile = 1;
-  tx::Run.ForceCompile = force ? 1 : 0;
-  tx::Cfg.NodelistOptionsAll = 0;
-  for (auto& def : tx::Cfg.NodelistTable) {
-    def.Options &= static_cast<uint16_t>(~tx::kListMissing);
-    def.DateOrder = 0;
-    tx::Cfg.NodelistOptionsAll |= def.Options;
-  }
-  tx::ResetCompilePhase();
-  tx::RunCompilePhase(tx::TarnixIndexTypes());
+  run_.DoCompile = 1;
+  run_.ForceCompile = force ? 1 : 0;
+  cfg_.NodelistOptionsAll = 0;
+  for (const auto& def : cfg_.NodelistTable) cfg_.NodelistOptionsAll |= def.Options;
+  run_.IndexTargets = cfg_.NodelistOptionsAll;
+  tx::RunCompilePhase(ctx_, mailer_, tx::TarnixIndexTypes());
   return log_.Lines();
 }
 

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "mailer/freeze.h"
+#include "runcontrol/run_context.h"
+#include "runcontrol/runstate.h"
+#include "runcontrol/status_screen.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
@@ -31,6 +35,11 @@ class CompileTree : public ::testing::Test {
 
   ScratchDir dir_;
   RecordingSink log_;
+  tx::Configuration cfg_;
+  tx::RunState run_;
+  tx::StatusScreen screen_{run_};
+  tx::RunContext ctx_{cfg_, run_, log_, screen_};
+  tx::Mailer mailer_{ctx_};
 };
 
 // One NODEX.DAT record taken apart.

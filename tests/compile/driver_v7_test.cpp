@@ -48,10 +48,10 @@ TEST_F(CompileV7, AFindsTheNewestNumberedFileOfAList) {
   WriteList("NODELIST.ABC", kSmallList);
   WriteList("NODELIST.1000", kSmallList);
   bool missing = false;
-  EXPECT_EQ(tx::FindListFiles(missing), 1);
+  EXPECT_EQ(tx::FindListFiles(ctx_, missing), 1);
   EXPECT_FALSE(missing);
-  EXPECT_EQ(tx::Cfg.NodelistTable[0].CurrentFile, "NODELIST.130");
-  EXPECT_EQ(tx::Cfg.NodelistTable[0].CurrentFileDay, 130);
+  EXPECT_EQ(ctx_.Lists[0].CurrentFile, "NODELIST.130");
+  EXPECT_EQ(ctx_.Lists[0].CurrentFileDay, 130);
 }
 
 TEST_F(CompileV7, BuildsTheIndexFilesAndTheIncludedLists) {
@@ -66,10 +66,10 @@ TEST_F(CompileV7, BuildsTheIndexFilesAndTheIncludedLists) {
   EXPECT_FALSE(dir_.Exists("TMP/$ME$.$1"));
   // One line per list: directory and file, a space, the stamp.
   std::string included = dir_.ReadFile("NL/INCLUDED.V7");
-  EXPECT_EQ(included, "C:\\NL\\NODELIST.130 " + std::to_string(static_cast<int32_t>(tx::Cfg.NodelistTable[0].CurrentFileTime)) + "\r\n");
-  EXPECT_EQ(tx::Counters.Included, 4u);
-  EXPECT_EQ(tx::Counters.Excluded, 1u);
-  EXPECT_EQ(tx::Counters.Nodes, 4u);
+  EXPECT_EQ(included, "C:\\NL\\NODELIST.130 " + std::to_string(static_cast<int32_t>(ctx_.Lists[0].CurrentFileTime)) + "\r\n");
+  EXPECT_EQ(ctx_.Counters.Included, 4u);
+  EXPECT_EQ(ctx_.Counters.Excluded, 1u);
+  EXPECT_EQ(ctx_.Counters.Nodes, 4u);
 
   std::string dat = dir_.ReadFile("NL/NODEX.DAT");
   auto found = tx::FindV7Node("C:\\NL\\NODEX.NDX", 2, 280, 3, 0);
@@ -104,7 +104,7 @@ TEST_F(CompileV7, RemovingAListFromTheConfigurationRebuilds) {
   WriteList("NODELIST.130", kSmallList);
   WriteList("POINTS.130", "Host,280,2:280/1,Utrecht,John,-Unpublished-,300\r\n,1,Point,Utrecht,Jan,-Unpublished-,300\r\n");
   Compile();
-  tx::Cfg.NodelistTable.pop_back();
+  cfg_.NodelistTable.pop_back();
   EXPECT_TRUE(HasLineStarting(Compile(), "5V7 active for "));
 }
 
@@ -113,7 +113,7 @@ TEST_F(CompileV7, NoListFileAtAllIsOneWarning) {
   std::vector<std::string> log = Compile();
   EXPECT_TRUE(HasLine(log, "1Cannot find NODELIST"));
   EXPECT_TRUE(HasLine(log, "3There are no nodelist files to compile"));
-  EXPECT_EQ(tx::Run.WarningCount, 2);
+  EXPECT_EQ(run_.WarningCount, 2);
   EXPECT_FALSE(dir_.Exists("NL/NODEX.NDX"));
 }
 
@@ -124,7 +124,7 @@ TEST_F(CompileV7, AMissingListIsLeftOutAndWithQuitNoFindNothingIsCompiled) {
   std::vector<std::string> log = Compile();
   EXPECT_TRUE(HasLine(log, "1Cannot find OTHER"));
   EXPECT_TRUE(HasLineStarting(log, "5V7 active for "));
-  tx::Cfg.QuitNoFind = 1;
+  cfg_.QuitNoFind = 1;
   log = Compile(true);
   EXPECT_FALSE(HasLineStarting(log, "5V7 active for "));
 }
@@ -159,7 +159,7 @@ TEST_F(CompileV7, NoIncludableEntryGivesThePlaceholderOnly) {
   AddList("NODELIST");
   WriteList("NODELIST.130", "Down,2,Gone,Utrecht,Nobody,-Unpublished-,300\r\n");  // zone 0 and down
   Compile();
-  EXPECT_EQ(tx::Counters.Nodes, 1u);
+  EXPECT_EQ(ctx_.Counters.Nodes, 1u);
   auto found = tx::FindV7Node("C:\\NL\\NODEX.NDX", tx::NodelistParser::kPlaceholderZone,
                               tx::NodelistParser::kPlaceholderNet, tx::NodelistParser::kPlaceholderNode, 0);
   EXPECT_TRUE(found.Found);
@@ -181,7 +181,7 @@ TEST_F(CompileV7, IndexFilesInUseAreReportedAndLeftAlone) {
 }
 
 TEST_F(CompileV7, FidoUserListsEveryNameWithItsAddress) {
-  tx::Cfg.FidoUser = 1;
+  cfg_.FidoUser = 1;
   AddList("NODELIST");
   WriteList("NODELIST.130", kSmallList);
   Compile();
@@ -207,15 +207,15 @@ TEST_F(CompileV7, TheRealNodelistIsFoundNodeByNode) {
   for (const auto& l : log) EXPECT_EQ(l.find("Invalid"), std::string::npos) << l;
 
   // 4 zones, 33 regions, 211 hosts, 171 hubs, 215 Pvt, 115 Hold, 106 Down.
-  EXPECT_EQ(tx::Counters.Kind[2], 4u);
-  EXPECT_EQ(tx::Counters.Kind[3], 33u);
-  EXPECT_EQ(tx::Counters.Kind[4], 211u);
-  EXPECT_EQ(tx::Counters.Kind[5], 171u);
-  EXPECT_EQ(tx::Counters.Kind[6], 215u);
-  EXPECT_EQ(tx::Counters.Kind[7], 115u);
-  EXPECT_EQ(tx::Counters.Kind[8], 106u);
-  EXPECT_EQ(tx::Counters.Excluded, 106u);
-  EXPECT_EQ(tx::Counters.Included, 2687u - 106u);
+  EXPECT_EQ(ctx_.Counters.Kind[2], 4u);
+  EXPECT_EQ(ctx_.Counters.Kind[3], 33u);
+  EXPECT_EQ(ctx_.Counters.Kind[4], 211u);
+  EXPECT_EQ(ctx_.Counters.Kind[5], 171u);
+  EXPECT_EQ(ctx_.Counters.Kind[6], 215u);
+  EXPECT_EQ(ctx_.Counters.Kind[7], 115u);
+  EXPECT_EQ(ctx_.Counters.Kind[8], 106u);
+  EXPECT_EQ(ctx_.Counters.Excluded, 106u);
+  EXPECT_EQ(ctx_.Counters.Included, 2687u - 106u);
 
   // Every entry that is not down, walked to from the root by its address.
   std::string dat = dir_.ReadFile("NL/NODEX.DAT");

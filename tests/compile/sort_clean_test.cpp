@@ -28,18 +28,15 @@ class CleanWorkFilesTest : public txtest::SortTest {
 };
 
 TEST_F(CleanWorkFilesTest, RemovesEveryWorkFileOfTheSortAndNothingElse) {
-  for (bool closeStray : {false, true}) {
-    SCOPED_TRACE(closeStray ? "closing stray handles" : "plain");
-    MakeFiles();
-    EXPECT_EQ(tx::CleanWorkFiles(closeStray, {}), 0);
-    EXPECT_EQ(WorkFiles(), kOthers);
-    EXPECT_TRUE(scratch.Exists("V7/NODEX.NDX"));
-  }
+  MakeFiles();
+  EXPECT_EQ(tx::CleanWorkFiles(work, {}), 0);
+  EXPECT_EQ(WorkFiles(), kOthers);
+  EXPECT_TRUE(scratch.Exists("V7/NODEX.NDX"));
 }
 
 TEST_F(CleanWorkFilesTest, FreeTargetsAreDeleted) {
   // Missing files and missing directories count as free.
-  EXPECT_EQ(tx::CleanWorkFiles(false, kTargets), 0);
+  EXPECT_EQ(tx::CleanWorkFiles(work, kTargets), 0);
   EXPECT_FALSE(scratch.Exists("V7/NODEX.NDX"));
   EXPECT_FALSE(scratch.Exists("V7/NODEX.DAT"));
   EXPECT_EQ(WorkFiles(), kOthers);
@@ -48,13 +45,13 @@ TEST_F(CleanWorkFilesTest, FreeTargetsAreDeleted) {
 TEST_F(CleanWorkFilesTest, TargetInUseIsReportedAndNoTargetIsDeleted) {
   plat::File holder;
   ASSERT_EQ(plat::Open(holder, "C:\\V7\\NODEX.DAT", plat::Access::Read, plat::Share::DenyReadWrite), 0);
-  EXPECT_EQ(tx::CleanWorkFiles(false, kTargets), 32);
+  EXPECT_EQ(tx::CleanWorkFiles(work, kTargets), 32);
   EXPECT_TRUE(scratch.Exists("V7/NODEX.NDX"));
   EXPECT_EQ(scratch.ReadFile("V7/NODEX.DAT"), "data");
   // The probe is silent: the caller words the in-use line.
   EXPECT_EQ(output.Text, "");
   plat::Close(holder);
-  EXPECT_EQ(tx::CleanWorkFiles(false, kTargets), 0);
+  EXPECT_EQ(tx::CleanWorkFiles(work, kTargets), 0);
   EXPECT_FALSE(scratch.Exists("V7/NODEX.DAT"));
 }
 
@@ -62,13 +59,13 @@ TEST_F(CleanWorkFilesTest, TargetReadByAMailerSharingItIsInUseToo) {
   // A mailer that reads the index while denying writes still blocks it.
   plat::File holder;
   ASSERT_EQ(plat::Open(holder, "C:\\V7\\NODEX.NDX", plat::Access::Read, plat::Share::DenyWrite), 0);
-  EXPECT_EQ(tx::CleanWorkFiles(false, kTargets), 32);
+  EXPECT_EQ(tx::CleanWorkFiles(work, kTargets), 32);
   EXPECT_TRUE(scratch.Exists("V7/NODEX.DAT"));
 }
 
 TEST_F(CleanWorkFilesTest, MissingWorkDirectoryIsNoError) {
-  tx::Cfg.TmpPath = "C:\\NOTMP\\";
-  EXPECT_EQ(tx::CleanWorkFiles(false, {}), 0);
+  work.Directory = "C:\\NOTMP\\";
+  EXPECT_EQ(tx::CleanWorkFiles(work, {}), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,11 @@ class SortMergeTest : public txtest::SortTest {
   int Stream(const std::vector<std::string>& records, const SortSpec& sortSpec = kByKey,
              int32_t buffer = tx::kSortStreamBuffer) {
     tx::BufferedFile stream;
-    EXPECT_EQ(tx::OpenSortStream(stream, sortSpec, buffer), 0);
+    sort_.emplace(sortSpec, work);
+    EXPECT_EQ(sort_->OpenStream(stream, buffer), 0);
     for (const std::string& r : records) EXPECT_EQ(stream.Write(r.data(), static_cast<int32_t>(r.size())), 0);
     EXPECT_EQ(stream.Flush(), 0);
-    int runs = tx::SortRunCount(stream);
+    int runs = tx::ExternalSort::RunCount(stream);
     EXPECT_EQ(stream.Close(true), 0);
     return runs;
   }
@@ -71,8 +73,12 @@ class SortMergeTest : public txtest::SortTest {
   std::vector<std::string> Output() const { return Records(ReadTmp("$ME$.$1")); }
 
   int Merge(bool dropDuplicates, int32_t& count, int runs, bool progress = false) {
-    return tx::MergeRuns(progress, dropDuplicates, count, "C:\\TMP\\$ME$.$1", runs);
+    if (!sort_) sort_.emplace(kByKey, work);
+    return sort_->Merge(progress, dropDuplicates, count, "C:\\TMP\\$ME$.$1", runs);
   }
+
+  // The sort of the last Stream.
+  std::optional<tx::ExternalSort> sort_;
 };
 
 TEST_F(SortMergeTest, NoRecordsWriteNoRunAndNoOutput) {
@@ -118,6 +124,10 @@ TEST_F(SortMergeTest, ElevenRunsMergeInTwoPasses) {
   for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(KeyOf(out[i]), i);
   // Every run, the intermediate one too, is gone.
   EXPECT_EQ(WorkFiles(), std::vector<std::string>{"$ME$.$1"});
+  // The bar rose from nothing to full.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front().first, 0);
+  EXPECT_EQ(shown.back(), std::make_pair(1, 1));
 }
 
 TEST_F(SortMergeTest, FirstPassOfElevenRunsWritesRunElevenThatWaitsBehindRunTen) {
@@ -127,7 +137,7 @@ TEST_F(SortMergeTest, FirstPassOfElevenRunsWritesRunElevenThatWaitsBehindRunTen)
   for (int i = 0; i < 110; ++i) records.push_back(Rec(static_cast<uint64_t>(109 - i)));
   ASSERT_EQ(Stream(records, kByKey, 10 * kSize), 11);
   int32_t count = 0;
-  int rc = tx::MergeRuns(false, true, count, "C:\\NOWHERE\\OUT", 11);
+  int rc = tx::ExternalSort(kByKey, work).Merge(false, true, count, "C:\\NOWHERE\\OUT", 11);
   EXPECT_EQ(rc, 3);
   EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"$ME$000A", "$ME$000B"}));
   std::vector<std::string> merged = Records(ReadTmp("$ME$000B"));
@@ -139,7 +149,7 @@ TEST_F(SortMergeTest, FirstPassOfElevenRunsWritesRunElevenThatWaitsBehindRunTen)
 TEST_F(SortMergeTest, OutputThatCannotBeCreatedIsReportedAndReturned) {
   ASSERT_EQ(Stream({Rec(2), Rec(1)}), 1);
   int32_t count = 0;
-  int rc = tx::MergeRuns(false, true, count, "C:\\NOWHERE\\OUT", 1);
+  int rc = tx::ExternalSort(kByKey, work).Merge(false, true, count, "C:\\NOWHERE\\OUT", 1);
   EXPECT_EQ(rc, 3);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(output.Text, "1Unexpected error 3 Path not found\n1Caused by C:\\NOWHERE\\OUT\n");
@@ -260,7 +270,8 @@ TEST_F(SortMergeTest, RunFileIsNotWrittenThroughALink) {
   scratch.WriteFile("victim", "precious");
   std::filesystem::create_symlink(scratch.HostPath("victim"), scratch.HostPath("TMP/$ME$0000"));
   tx::BufferedFile stream;
-  ASSERT_EQ(tx::OpenSortStream(stream, kByKey, 4 * kSize), 0);
+  const tx::ExternalSort sort(kByKey, work);
+  ASSERT_EQ(sort.OpenStream(stream, 4 * kSize), 0);
   tx::ScopedErrorHandler silent(tx::SilentReporter);
   std::string r = Rec(1);
   stream.Write(r.data(), kSize);
@@ -282,9 +293,10 @@ TEST_F(SortMergeTest, MergeOutputIsNotWrittenThroughALink) {
 TEST_F(SortMergeTest, RunWriteErrorGoesToTheFatalHandler) {
   // Without a work directory the first run cannot be created: the default
   // handler names the run and ends the program with the code.
-  tx::Cfg.TmpPath = "C:\\MISSING\\";
+  work.Directory = "C:\\MISSING\\";
   tx::BufferedFile stream;
-  ASSERT_EQ(tx::OpenSortStream(stream, kByKey, 2 * kSize), 0);
+  const tx::ExternalSort sort(kByKey, work);
+  ASSERT_EQ(sort.OpenStream(stream, 2 * kSize), 0);
   std::string r = Rec(1);
   stream.Write(r.data(), kSize);
   stream.Write(r.data(), kSize);
@@ -298,9 +310,9 @@ TEST_F(SortMergeTest, RunWriteErrorGoesToTheFatalHandler) {
 }
 
 TEST_F(SortMergeTest, RunNamesAreFourUpperCaseHexDigits) {
-  EXPECT_EQ(tx::RunFileName(0), "C:\\TMP\\$ME$0000");
-  EXPECT_EQ(tx::RunFileName(11), "C:\\TMP\\$ME$000B");
-  EXPECT_EQ(tx::RunFileName(0xBEEF), "C:\\TMP\\$ME$BEEF");
+  EXPECT_EQ(work.RunFileName(0), "C:\\TMP\\$ME$0000");
+  EXPECT_EQ(work.RunFileName(11), "C:\\TMP\\$ME$000B");
+  EXPECT_EQ(work.RunFileName(0xBEEF), "C:\\TMP\\$ME$BEEF");
 }
 
 }  // namespace

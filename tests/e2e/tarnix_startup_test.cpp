@@ -82,12 +82,33 @@ TEST_F(TarnixRun, CompileOnlyAndUpdateOnlyConflictBeforeTheConfigurationIsRead) 
   EXPECT_THAT(r.Output, Not(HasSubstr("Could not open config file")));
 }
 
-TEST_F(TarnixRun, WithoutComspecOnlyTheExitTimeLineIsWritten) {
+TEST_F(TarnixRun, TheCommandInterpreterIsAHostProgram) {
+  // Without COMSPEC (cron) the host's /bin/sh; a COMSPEC that names a host
+  // program is used whether or not a drive covers it.
+  struct Case {
+    std::vector<std::string> Env;
+    const char* Why;
+  } cases[] = {
+      {{"COMSPEC="}, "not set"},
+      {{"COMSPEC=/bin/sh", "TARNIX_DRIVE_D="}, "no drive covers /bin/sh"},
+      {{"COMSPEC=D:\\BIN\\SH"}, "a DOS path"},
+  };
   Install(StandardBin());
-  RunResult r = Tarnix({}, {"COMSPEC="});
-  EXPECT_EQ(r.ExitCode, 109);
-  EXPECT_EQ(r.Output, "PRG error: Missing command interpretor\n");
-  EXPECT_EQ(Log(), "");
+  for (const Case& c : cases) {
+    RunResult r = Tarnix({}, c.Env);
+    EXPECT_EQ(r.ExitCode, 0) << c.Why << "\n" << r.Output;
+  }
+}
+
+TEST_F(TarnixRun, AComspecThatNamesNothingRunnableEndsWith109) {
+  Install(StandardBin());
+  for (const char* comspec : {"/no/such/sh", "/etc/passwd", "/bin"}) {
+    RunResult r = Tarnix({}, {std::string("COMSPEC=") + comspec});
+    EXPECT_EQ(r.ExitCode, 109) << comspec;
+    EXPECT_EQ(r.Output, std::string("COMSPEC ") + comspec +
+                            " is not a program that can be run\nPRG error: Missing command interpretor\n");
+    EXPECT_EQ(Log(), "");
+  }
 }
 
 TEST_F(TarnixRun, AMissingConfigurationEndsWith114) {

@@ -88,8 +88,8 @@ TEST_F(ParserTest, BossSectionHoldsPointsUntilANodeLevelLine) {
                {"Pvt,5,Sys,Loc,Op,-Unpublished-,300", tx::kEntryPvt, "2:280/5.0", 0, 201, 0},
                {",6,Sys,Loc,Op,1-2-3,9600", tx::kEntryNode, "2:280/6.0", 0, 201, 0},
            });
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryPoint], 2u);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryHoldPoint], 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryPoint], 2u);
+  EXPECT_EQ(counters.Kind[tx::kEntryHoldPoint], 1u);
 }
 
 TEST_F(ParserTest, DownPointInBossSectionIsLeftOutOfVersionSeven) {
@@ -160,7 +160,7 @@ TEST_F(ParserTest, NoContextCrossesIntoTheNextList) {
   Parse("Host,201,Net,Town,Op,1-2-3,9600");
   Parse("Hub,210,Hub,Loc,Op,1-2-3,9600");
   Parse("Boss,2:280/330");
-  parser->StartList(kListNodelist, 4, "SECOND");
+  parser->StartList(kListNodelist, 4);
   EXPECT_FALSE(parser->State().InBoss);
   ASSERT_TRUE(Parse(",5,Sys,Loc,Op,1-2-3,9600"));
   EXPECT_EQ(Address(), "4:0/5.0");

@@ -114,7 +114,7 @@ TEST_F(ParserTest, ZoneStatisticsKeepTheHighestZoneAndTheZonesBelow256) {
   EXPECT_FALSE(parser->Zones().Seen(4));
   EXPECT_EQ(parser->Zones().ZonesBelow256[0], 0x0E);
   // They last for the compilation, across lists, and start again with the next.
-  parser->StartList(kListNodelist, 7, "SECOND");
+  parser->StartList(kListNodelist, 7);
   Parse(",1,Sys,Loc,Op,1-2-3,9600");
   EXPECT_TRUE(parser->Zones().Seen(7));
   EXPECT_TRUE(parser->Zones().Seen(1));

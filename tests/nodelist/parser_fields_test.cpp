@@ -81,13 +81,13 @@ TEST_F(ParserTest, CountsEveryParsedLineByKindWhetherIncludedOrNot) {
   Parse("Bogus,4,Sys,Loc,Op,1-2-3,9600");
   Parse(";comment");
   Parse("Boss,2:201/1");
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryHost], 1u);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryNode], 1u);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryDown], 1u);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryPvt], 1u);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryBoss], 0u);
-  EXPECT_EQ(tx::Counters.Included, 3u);
-  EXPECT_EQ(tx::Counters.Excluded, 1u);  // the down node; malformed and skipped lines are neither
+  EXPECT_EQ(counters.Kind[tx::kEntryHost], 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryNode], 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryDown], 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryPvt], 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryBoss], 0u);
+  EXPECT_EQ(counters.Included, 3u);
+  EXPECT_EQ(counters.Excluded, 1u);  // the down node; malformed and skipped lines are neither
 }
 
 TEST_F(ParserTest, EntryInZoneZeroIsExcluded) {
@@ -95,8 +95,8 @@ TEST_F(ParserTest, EntryInZoneZeroIsExcluded) {
   EXPECT_FALSE(Parse(",1,Sys,Loc,Op,1-2-3,9600"));
   EXPECT_EQ(Status(), tx::kParseFine);
   EXPECT_EQ(parser->State().ExcludeMark, 1);
-  EXPECT_EQ(tx::Counters.Excluded, 1u);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryNode], 1u);
+  EXPECT_EQ(counters.Excluded, 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryNode], 1u);
   // Once a Zone line has set it, the same line is included.
   EXPECT_TRUE(Parse("Zone,2,Z,Loc,Op,1-2-3,9600"));
   EXPECT_TRUE(Parse(",1,Sys,Loc,Op,1-2-3,9600"));

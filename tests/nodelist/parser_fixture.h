@@ -1,5 +1,5 @@
-// A parser over a configuration of the test's own, with the run's counters
-// reset and the text output captured.
+// A parser over a configuration and counters of the test's own, with the text
+// output captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "common/crc16.h"
+#include "common/run_report.h"
 #include "common/textout.h"
 #include "compile/v7/v7_record.h"
 #include "config/configuration.h"
 #include "nodelist/parser.h"
-#include "runcontrol/runstate.h"
 
 namespace txtest {
 
@@ -27,7 +27,6 @@ class CapturedOutput : public tx::TextSink {
 class ParserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tx::ResetRunState();
     previousSink_ = tx::SetOutput(&output);
     cfg.MaxBaud = 9600;
     // The identity of the Version7 alphabet, as nlsetup always writes it.
@@ -42,11 +41,12 @@ class ParserTest : public ::testing::Test {
   // A new compilation and a new list; the configuration is read from here on.
   void Start(uint16_t target, uint16_t listKind = tx::kListNodelist, uint16_t zone = 2,
              std::string_view separator = ", ", uint8_t defaultExclusion = 0) {
-    parser = std::make_unique<tx::NodelistParser>(cfg);
+    counters.Clear();
+    parser = std::make_unique<tx::NodelistParser>(cfg, counters);
     v7Step = std::make_unique<tx::V7DataRecordStep>(cfg);
     parser->BeginCompilation(target, separator, defaultExclusion);
     if ((target & tx::kTargetV7) != 0) parser->SetEntryStep(v7Step.get());
-    parser->StartList(listKind, zone, "TESTLIST");
+    parser->StartList(listKind, zone);
   }
   bool Parse(const std::string& line) { return parser->ParseLine(line.c_str()); }
   // The Version7 data record of the last entry.
@@ -70,6 +70,9 @@ class ParserTest : public ::testing::Test {
   }
 
   tx::Configuration cfg;
+  tx::CompileCounters counters;
+  // Where malformed lines are reported; its lines reach `output`.
+  tx::CountingReport report;
   std::unique_ptr<tx::NodelistParser> parser;
   std::unique_ptr<tx::V7DataRecordStep> v7Step;
   CapturedOutput output;

@@ -28,9 +28,9 @@ struct ReportCase {
 class ReportLineErrorTest : public ParserTest, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(ReportLineErrorTest, WritesTwoLinesAndCountsAWarning) {
-  tx::ReportLineError("Pvt,12,", "NODELIST.122", 1234, GetParam().Status);
+  tx::ReportLineError(report, "Pvt,12,", "NODELIST.122", 1234, GetParam().Status);
   EXPECT_EQ(output.Text, std::string("1NODELIST.122 (#1234) ") + GetParam().Text + "\n1Pvt,12,\n");
-  EXPECT_EQ(tx::Run.WarningCount, 1);
+  EXPECT_EQ(report.Warnings, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ReportLineErrorTest,
@@ -41,10 +41,10 @@ INSTANTIATE_TEST_SUITE_P(Statuses, ReportLineErrorTest,
                                            ReportCase{7, "7"}));
 
 TEST_F(ParserTest, ReportLineErrorIsSilentForStatusesZeroAndOne) {
-  tx::ReportLineError("x", "LIST", 1, 0);
-  tx::ReportLineError("x", "LIST", 1, 1);
+  tx::ReportLineError(report, "x", "LIST", 1, 0);
+  tx::ReportLineError(report, "x", "LIST", 1, 1);
   EXPECT_EQ(output.Text, "");
-  EXPECT_EQ(tx::Run.WarningCount, 0);
+  EXPECT_EQ(report.Warnings, 0);
 }
 
 TEST_F(ParserTest, RebuildsPointLines) {
@@ -78,7 +78,7 @@ TEST_F(ParserTest, RebuiltPointLineCarriesPhoneBaudAndFlagsWhereTheyWereRead) {
 TEST_F(ParserTest, PlaceholderEntryIsFixedAndUncounted) {
   Start(kTargetV7, kListNodelist, 0, ", ", 1);
   EXPECT_FALSE(Parse(",1,Sys,Loc,Op,1-2-3,9600"));
-  const tx::CompileCounters before = tx::Counters;
+  const tx::CompileCounters before = counters;
   parser->MakePlaceholderEntry();
   EXPECT_EQ(Address(), "2:9999/999.0");
   EXPECT_EQ(Rec().Kind, tx::kEntryPvt);
@@ -88,9 +88,9 @@ TEST_F(ParserTest, PlaceholderEntryIsFixedAndUncounted) {
   EXPECT_EQ(Rec().SortName.View(), "Keeper, Index");
   EXPECT_TRUE(Rec().Phone.Empty());
   EXPECT_EQ(parser->State().ExcludeMark, 0);
-  EXPECT_EQ(tx::Counters.Included, before.Included);
-  EXPECT_EQ(tx::Counters.Excluded, before.Excluded);
-  EXPECT_EQ(tx::Counters.Kind, before.Kind);
+  EXPECT_EQ(counters.Included, before.Included);
+  EXPECT_EQ(counters.Excluded, before.Excluded);
+  EXPECT_EQ(counters.Kind, before.Kind);
 
   auto r = DataRecord();
   ASSERT_GE(r.size(), tx::kV7RecordHeaderSize);

@@ -20,8 +20,8 @@ TEST_F(ParserTest, Points24HostNamesTheBossAndIsLeftOutByDefault) {
   EXPECT_EQ(Address(), "2:201/330.0");
   EXPECT_TRUE(Rec().SystemName.Empty());
   EXPECT_EQ(Rec().Location.View(), "Stockholm");
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryNode], 1u);
-  EXPECT_EQ(tx::Counters.Excluded, 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryNode], 1u);
+  EXPECT_EQ(counters.Excluded, 1u);
 
   ASSERT_TRUE(Parse(",1,Point_One,Stockholm,Op,-Unpublished-,300,MO"));
   EXPECT_EQ(Rec().Kind, tx::kEntryPoint);
@@ -76,8 +76,8 @@ TEST_F(ParserTest, Points24RegionLinesAreSkippedAndZoneLinesSetTheZone) {
   Start(kTargetV7, kListPoints24, 2);
   EXPECT_FALSE(Parse("Region,10,Region_10,St._Louis_MO,James_Watson,-Unpublished-,300"));
   EXPECT_EQ(Status(), tx::kParseFine);
-  EXPECT_EQ(tx::Counters.Kind[0], 0u);
-  EXPECT_EQ(tx::Counters.Excluded, 0u);
+  EXPECT_EQ(counters.Kind[0], 0u);
+  EXPECT_EQ(counters.Excluded, 0u);
   EXPECT_TRUE(Parse("Zone,1,Z1,Loc,Op,-Unpublished-,300"));
   EXPECT_EQ(Address(), "1:1/0.0");
 }
@@ -90,8 +90,8 @@ TEST_F(ParserTest, DkPointHostTakesItsBossFromTheBossFlagAndDropsTheLoneUserMark
   EXPECT_EQ(Address(), "1:12/17.0");
   EXPECT_EQ(FlagList(), "CM,XX");
   EXPECT_EQ(Rec().UserFlagsSeen, 0);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryNode], 1u);
-  EXPECT_EQ(tx::Counters.Excluded, 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryNode], 1u);
+  EXPECT_EQ(counters.Excluded, 1u);
 
   ASSERT_TRUE(Parse(",1,Richard's_Point,Atlanta_GA,Op,-Unpublished-,300"));
   EXPECT_EQ(Address(), "1:12/17.1");

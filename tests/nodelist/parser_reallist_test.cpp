@@ -69,16 +69,16 @@ TEST_F(ParserTest, RealNodelistParsesCleanlyAndEveryRecordDecodesToItsEntry) {
     ++decoded;
   }
   EXPECT_GT(entries, 2600);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryNode], byKeyword[""]);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryZone], byKeyword["ZONE"]);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryRegion], byKeyword["REGION"]);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryHost], byKeyword["HOST"]);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryHub], byKeyword["HUB"]);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryPvt], byKeyword["PVT"]);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryHold], byKeyword["HOLD"]);
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryDown], byKeyword["DOWN"]);
-  EXPECT_EQ(tx::Counters.Included, static_cast<uint32_t>(decoded));
-  EXPECT_EQ(tx::Counters.Excluded, byKeyword["DOWN"]);
+  EXPECT_EQ(counters.Kind[tx::kEntryNode], byKeyword[""]);
+  EXPECT_EQ(counters.Kind[tx::kEntryZone], byKeyword["ZONE"]);
+  EXPECT_EQ(counters.Kind[tx::kEntryRegion], byKeyword["REGION"]);
+  EXPECT_EQ(counters.Kind[tx::kEntryHost], byKeyword["HOST"]);
+  EXPECT_EQ(counters.Kind[tx::kEntryHub], byKeyword["HUB"]);
+  EXPECT_EQ(counters.Kind[tx::kEntryPvt], byKeyword["PVT"]);
+  EXPECT_EQ(counters.Kind[tx::kEntryHold], byKeyword["HOLD"]);
+  EXPECT_EQ(counters.Kind[tx::kEntryDown], byKeyword["DOWN"]);
+  EXPECT_EQ(counters.Included, static_cast<uint32_t>(decoded));
+  EXPECT_EQ(counters.Excluded, byKeyword["DOWN"]);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST_F(ParserTest, UserEntriesCountAsPointsAndGetTheNameForms) {
   EXPECT_EQ(Rec().SortName.View(), "Smith, John");
   EXPECT_TRUE(Rec().SystemName.Empty());
   EXPECT_TRUE(Rec().Phone.Empty());
-  EXPECT_EQ(tx::Counters.Kind[tx::kEntryPoint], 1u);
-  EXPECT_EQ(tx::Counters.Included, 1u);
+  EXPECT_EQ(counters.Kind[tx::kEntryPoint], 1u);
+  EXPECT_EQ(counters.Included, 1u);
   auto bytes = DataRecord();
   ASSERT_GE(bytes.size(), 22u);
   EXPECT_EQ(bytes[6] | bytes[7] << 8, 3);  // a point's record carries its point number

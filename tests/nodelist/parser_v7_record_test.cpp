@@ -160,11 +160,11 @@ TEST_F(ParserTest, DownEntriesGetNoRecordAndExcludedOnesAreNotIncluded) {
   EXPECT_FALSE(Parse("Down,1,S,L,O,1-2-3,9600"));
   EXPECT_TRUE(DataRecord().empty());
   Start(kTargetV7, kListNodelist, 2, ", ", 1);
-  tx::Counters.Clear();
+  counters.Clear();
   EXPECT_FALSE(Parse(",1,S,L,O,1-2-3,9600"));
   EXPECT_FALSE(DataRecord().empty());
-  EXPECT_EQ(tx::Counters.Excluded, 1u);
-  EXPECT_EQ(tx::Counters.Included, 0u);
+  EXPECT_EQ(counters.Excluded, 1u);
+  EXPECT_EQ(counters.Included, 0u);
 }
 
 TEST_F(ParserTest, LongestRecordFitsItsBuffer) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/textout.h"
+#include "runcontrol/align.h"
 #include "tests/support/scratch.h"
 
 namespace tx {
@@ -18,10 +19,9 @@ const LogClock kClock{2026, 12, 18, 5, 9, 5, 3};
 
 class LogChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetLogClock(&kClock); }
+  void SetUp() override { log_.UseClock(&kClock); }
   void TearDown() override {
-    CloseLog();
-    SetLogClock(nullptr);
+    log_.Close();
     SetOutput(nullptr);
   }
 
@@ -29,14 +29,15 @@ class LogChannelTest : public ::testing::Test {
   // returns what reached the file and the screen.
   std::pair<std::string, std::string> Run(int style, int threshold, const std::vector<std::string>& lines) {
     ::testing::internal::CaptureStdout();
-    OpenLog("C:\\TX\\TARNIX.LOG", style, threshold, threshold);
+    log_.Open("C:\\TX\\TARNIX.LOG", style, threshold, threshold);
     for (const auto& l : lines) SayLine(l);
-    CloseLog();
+    log_.Close();
     std::string screen = ::testing::internal::GetCapturedStdout();
     return {dir_.ReadFile("TX/TARNIX.LOG"), screen};
   }
 
   txtest::ScratchDir dir_;
+  LogChannel log_;
 
  public:
   LogChannelTest() { dir_.MakeDirs("TX"); }
@@ -104,9 +105,9 @@ TEST_F(LogChannelTest, AThresholdAboveFiveLetsEveryLevelThrough) {
 
 TEST_F(LogChannelTest, ALogThatCannotBeOpenedIsReportedOnTheScreen) {
   ::testing::internal::CaptureStdout();
-  OpenLog("C:\\MISSING\\TARNIX.LOG", kLogBinkley, 5, 5);
+  log_.Open("C:\\MISSING\\TARNIX.LOG", kLogBinkley, 5, 5);
   SayLine("3Still on the screen");
-  CloseLog();
+  log_.Close();
   std::string screen = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(screen, "Path not found C:\\MISSING\\TARNIX.LOG\nStill on the screen\n");
   EXPECT_FALSE(dir_.Exists("MISSING"));
@@ -120,9 +121,9 @@ TEST_F(LogChannelTest, AppendsToAnExistingLog) {
 
 TEST_F(LogChannelTest, LinesAfterTheCloseReachTheConsoleWithTheirPrefix) {
   ::testing::internal::CaptureStdout();
-  OpenLog("C:\\TX\\TARNIX.LOG", kLogFrontdoor, 5, 5);
+  log_.Open("C:\\TX\\TARNIX.LOG", kLogFrontdoor, 5, 5);
   SayLine("1Closing");
-  CloseLog();
+  log_.Close();
   SayLine("PRG error: Invalid config-file");
   std::string screen = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(screen, "Closing\nPRG error: Invalid config-file\n?  9:05:03  PRG error: Invalid config-file\n");

@@ -12,7 +12,7 @@
 
 namespace {
 
-using txtest::MailerTest;
+using txtest::CommandTest;
 
 struct TextCase {
   void (*routine)(tx::ExecRecord&);
@@ -62,42 +62,42 @@ TEST(ArchiverExitTexts, RoutineIsChosenByProgramNameInAnyCase) {
   }
 }
 
-class ArchiverReportTest : public MailerTest {};
+class ArchiverReportTest : public CommandTest {};
 
 TEST_F(ArchiverReportTest, ExitTextOfTheProgramRunByTheInterpreterReachesTheLog) {
   WriteRecorder("arc/uc", 130);
   tx::ExecRecord record;
-  ASSERT_FALSE(tx::Execute("C:\\ARC\\UC", "x NODELIST.U23", "C:\\", nullptr, 0, record));
-  tx::ReportRun(record);
+  ASSERT_FALSE(tx::Execute(run_.ComSpec, "C:\\ARC\\UC", "x NODELIST.U23", "C:\\", nullptr, 0, record));
+  tx::ReportRun(ctx_, record);
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
                               "1Error S:\\BIN\\SH /C C:\\ARC\\UC x NODELIST.U23",
                               "1-Program reported errorlevel 130",
                               "1-Error UC2(130) Failed to access archive (eg archive does not exist)",
                           }));
-  EXPECT_EQ(tx::Run.ErrorCount, 1);
+  EXPECT_EQ(run_.ErrorCount, 1);
 }
 
 TEST_F(ArchiverReportTest, ExtensionOfTheArchiverDoesNotMatter) {
   WriteRecorder("arc/pkunzip.exe", 11);
   tx::ExecRecord record;
-  ASSERT_FALSE(tx::Execute("C:\\ARC\\PKUNZIP.EXE", "NODELIST.Z23", "C:\\", nullptr, 0, record));
-  tx::ReportRun(record);
+  ASSERT_FALSE(tx::Execute(run_.ComSpec, "C:\\ARC\\PKUNZIP.EXE", "NODELIST.Z23", "C:\\", nullptr, 0, record));
+  tx::ReportRun(ctx_, record);
   EXPECT_TRUE(log_.Has("1-Error ZIP(11) Unknown!"));
 }
 
 TEST_F(ArchiverReportTest, OtherProgramsGetNoExitText) {
   WriteRecorder("arc/arj", 130);
   tx::ExecRecord record;
-  ASSERT_FALSE(tx::Execute("C:\\ARC\\ARJ", "", "C:\\", nullptr, 0, record));
-  tx::ReportRun(record);
+  ASSERT_FALSE(tx::Execute(run_.ComSpec, "C:\\ARC\\ARJ", "", "C:\\", nullptr, 0, record));
+  tx::ReportRun(ctx_, record);
   EXPECT_EQ(log_.Lines().size(), 2u);
 }
 
 // An archiver that never ran has no exit code to explain: its own reason stays.
 TEST_F(ArchiverReportTest, ProgramThatDidNotStartKeepsItsReason) {
   tx::ExecRecord record;
-  ASSERT_FALSE(tx::Execute("C:\\ARC\\UC", std::string(130, 'a'), "C:\\", nullptr, 0, record));
-  tx::ReportRun(record);
+  ASSERT_FALSE(tx::Execute(run_.ComSpec, "C:\\ARC\\UC", std::string(130, 'a'), "C:\\", nullptr, 0, record));
+  tx::ReportRun(ctx_, record);
   EXPECT_TRUE(log_.Has("1-The parameters take more then 128 characters!"));
 }
 
@@ -105,14 +105,14 @@ TEST_F(ArchiverReportTest, LhaExeInterruptedEndsTheRun) {
   WriteRecorder("arc/lha.exe", 2);
   WriteRecorder("arc/lha", 2);
   tx::ExecRecord record;
-  ASSERT_FALSE(tx::Execute("C:\\ARC\\LHA.EXE", "e NODELIST.L23", "C:\\", nullptr, 0, record));
-  EXPECT_THROW(tx::ReportRun(record), tx::ProgramExit);
-  EXPECT_EQ(tx::Run.ErrorCount, 1);
+  ASSERT_FALSE(tx::Execute(run_.ComSpec, "C:\\ARC\\LHA.EXE", "e NODELIST.L23", "C:\\", nullptr, 0, record));
+  EXPECT_THROW(tx::ReportRun(ctx_, record), tx::ProgramExit);
+  EXPECT_EQ(run_.ErrorCount, 1);
   EXPECT_EQ(log_.Text(), "");
 
   // Without the extension the name is not the DOS archiver's: an ordinary report.
-  ASSERT_FALSE(tx::Execute("C:\\ARC\\LHA", "e NODELIST.L23", "C:\\", nullptr, 0, record));
-  tx::ReportRun(record);
+  ASSERT_FALSE(tx::Execute(run_.ComSpec, "C:\\ARC\\LHA", "e NODELIST.L23", "C:\\", nullptr, 0, record));
+  tx::ReportRun(ctx_, record);
   EXPECT_TRUE(log_.Has("1-Program reported errorlevel 2"));
 }
 

@@ -11,12 +11,12 @@
 
 namespace {
 
-using txtest::MailerTest;
+using txtest::CommandTest;
 
 std::vector<int> saverCalls;
 void RecordingSaver(int phase) { saverCalls.push_back(phase); }
 
-class ExecuteTest : public MailerTest {
+class ExecuteTest : public CommandTest {
  protected:
   ExecuteTest() { saverCalls.clear(); }
   tx::ExecRecord record_;
@@ -24,7 +24,7 @@ class ExecuteTest : public MailerTest {
 
 TEST_F(ExecuteTest, ProgramRunsThroughTheInterpreterWithUpperCasedPath) {
   WriteRecorder("bin/tool");
-  EXPECT_TRUE(tx::Execute("c:\\bin\\tool", "one two", "C:\\", RecordingSaver, 0, record_));
+  EXPECT_TRUE(tx::Execute(run_.ComSpec, "c:\\bin\\tool", "one two", "C:\\", RecordingSaver, 0, record_));
   EXPECT_EQ(record_.Program, "S:\\BIN\\SH");
   EXPECT_EQ(record_.Parameters, "/C C:\\BIN\\TOOL one two");
   EXPECT_EQ(record_.Code, 0);
@@ -34,7 +34,7 @@ TEST_F(ExecuteTest, ProgramRunsThroughTheInterpreterWithUpperCasedPath) {
 }
 
 TEST_F(ExecuteTest, ParametersAloneAreTheCommandAndSpacesAreTrimmed) {
-  EXPECT_FALSE(tx::Execute("", " exit 4  ", "C:\\", nullptr, 0, record_));
+  EXPECT_FALSE(tx::Execute(run_.ComSpec, "", " exit 4  ", "C:\\", nullptr, 0, record_));
   EXPECT_EQ(record_.Parameters, "/C  exit 4");
   EXPECT_EQ(record_.Errorlevel, 4);
   EXPECT_EQ(record_.Code, 0);
@@ -44,7 +44,7 @@ TEST_F(ExecuteTest, RecordIsClearedBeforeEachRun) {
   record_.Message1 = "left over";
   record_.Errorlevel = 9;
   record_.Detail = "old";
-  EXPECT_TRUE(tx::Execute("", "exit 0", "C:\\", nullptr, 0, record_));
+  EXPECT_TRUE(tx::Execute(run_.ComSpec, "", "exit 0", "C:\\", nullptr, 0, record_));
   EXPECT_EQ(record_.Message1, "");
   EXPECT_EQ(record_.Detail, "");
   EXPECT_EQ(record_.Errorlevel, 0);
@@ -61,7 +61,7 @@ TEST_F(ExecuteTest, ParametersOf128CharactersAreRefusedWithoutStarting) {
   for (const auto& c : cases) {
     scratch_.WriteFile("CALLS.TXT", "");
     std::string arguments(c.total - head.size(), 'x');
-    bool ok = tx::Execute("C:\\BIN\\TOOL", arguments, "C:\\", RecordingSaver, 0, record_);
+    bool ok = tx::Execute(run_.ComSpec, "C:\\BIN\\TOOL", arguments, "C:\\", RecordingSaver, 0, record_);
     EXPECT_EQ(ok, c.runs) << c.total;
     EXPECT_EQ(Calls().empty(), !c.runs) << c.total;
     EXPECT_EQ(record_.Code, c.runs ? 0 : 122) << c.total;
@@ -72,51 +72,51 @@ TEST_F(ExecuteTest, ParametersOf128CharactersAreRefusedWithoutStarting) {
 }
 
 TEST_F(ExecuteTest, ReportOfTooLongParameters) {
-  tx::Execute("", std::string(130, 'y'), "C:\\", nullptr, 0, record_);
-  tx::ReportRun(record_);
+  tx::Execute(run_.ComSpec, "", std::string(130, 'y'), "C:\\", nullptr, 0, record_);
+  tx::ReportRun(ctx_, record_);
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"1Error S:\\BIN\\SH /C " + std::string(130, 'y'),
                                                      "1-Command line (parameters) to long",
                                                      "1-The parameters take more then 128 characters!"}));
-  EXPECT_EQ(tx::Run.ErrorCount, 1);
+  EXPECT_EQ(run_.ErrorCount, 1);
 }
 
 TEST_F(ExecuteTest, ReportOfAnErrorlevel) {
   WriteRecorder("bin/fail", 3);
-  EXPECT_FALSE(tx::Execute("C:\\BIN\\FAIL", "a", "C:\\", nullptr, 0, record_));
+  EXPECT_FALSE(tx::Execute(run_.ComSpec, "C:\\BIN\\FAIL", "a", "C:\\", nullptr, 0, record_));
   EXPECT_EQ(record_.Errorlevel, 3);
-  tx::ReportRun(record_);
+  tx::ReportRun(ctx_, record_);
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"1Error S:\\BIN\\SH /C C:\\BIN\\FAIL a",
                                                      "1-Program reported errorlevel 3"}));
-  EXPECT_EQ(tx::Run.ErrorCount, 1);
-  EXPECT_EQ(tx::Run.WarningCount, 0);
+  EXPECT_EQ(run_.ErrorCount, 1);
+  EXPECT_EQ(run_.WarningCount, 0);
 }
 
 TEST_F(ExecuteTest, ChildEndedByASignalReportsOneHundredTwentyEightPlusTheSignal) {
-  EXPECT_FALSE(tx::Execute("", "kill -TERM $$", "C:\\", nullptr, 0, record_));
+  EXPECT_FALSE(tx::Execute(run_.ComSpec, "", "kill -TERM $$", "C:\\", nullptr, 0, record_));
   EXPECT_EQ(record_.Errorlevel, 128 + 15);
-  tx::ReportRun(record_);
+  tx::ReportRun(ctx_, record_);
   EXPECT_TRUE(log_.Has("1-Program reported errorlevel 143"));
 }
 
 TEST_F(ExecuteTest, InterpreterThatCannotStartReportsTheSystemError) {
-  tx::ComSpec = "C:\\NO\\SUCH\\SH";
-  EXPECT_FALSE(tx::Execute("", "exit 0", "C:\\", nullptr, 0, record_));
+  run_.ComSpec = "C:\\NO\\SUCH\\SH";
+  EXPECT_FALSE(tx::Execute(run_.ComSpec, "", "exit 0", "C:\\", nullptr, 0, record_));
   EXPECT_EQ(record_.Code, 2);
-  tx::ReportRun(record_);
+  tx::ReportRun(ctx_, record_);
   EXPECT_EQ(log_.Lines(),
             (std::vector<std::string>{"1Error C:\\NO\\SUCH\\SH /C exit 0", "1-File not found"}));
 }
 
 TEST_F(ExecuteTest, ErrorlevelTwoHundredFiftyFiveEndsTheProgramBeforeAnyLine) {
   WriteRecorder("bin/abort", 255);
-  EXPECT_FALSE(tx::Execute("C:\\BIN\\ABORT", "", "C:\\", nullptr, 0, record_));
+  EXPECT_FALSE(tx::Execute(run_.ComSpec, "C:\\BIN\\ABORT", "", "C:\\", nullptr, 0, record_));
   try {
-    tx::ReportRun(record_);
+    tx::ReportRun(ctx_, record_);
     FAIL() << "ReportRun returned";
   } catch (const tx::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 255);
   }
-  EXPECT_EQ(tx::Run.ErrorCount, 1);
+  EXPECT_EQ(run_.ErrorCount, 1);
   EXPECT_EQ(log_.Text(), "");
 }
 
@@ -124,8 +124,8 @@ TEST_F(ExecuteTest, ErrorlevelTwoHundredFiftySixAlsoEndsTheProgram) {
   // No child can return 256 on this host; the record can hold it all the same.
   record_.Program = "S:\\BIN\\SH";
   record_.Errorlevel = 256;
-  EXPECT_THROW(tx::ReportRun(record_), tx::ProgramExit);
-  EXPECT_EQ(tx::Run.ErrorCount, 1);
+  EXPECT_THROW(tx::ReportRun(ctx_, record_), tx::ProgramExit);
+  EXPECT_EQ(run_.ErrorCount, 1);
 }
 
 TEST_F(ExecuteTest, ReportTextsOfStartCodes) {
@@ -149,7 +149,7 @@ TEST_F(ExecuteTest, ReportTextsOfStartCodes) {
     record.Code = c.code;
     record.Message1 = c.message1;
     record.Detail = c.detail;
-    tx::ReportRun(record);
+    tx::ReportRun(ctx_, record);
     EXPECT_EQ(log_.Lines(), c.lines) << c.code;
   }
 }
@@ -159,7 +159,7 @@ TEST_F(ExecuteTest, ReportOfARecordThatNeverRanHasNoErrorLine) {
   record.Code = 121;
   record.Message1 = "Can't find requested archiver for NODEDIFF.A23";
   record.Message2 = "Archiver not found in %PATH";
-  tx::ReportRun(record);
+  tx::ReportRun(ctx_, record);
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"1-Can't find requested archiver for NODEDIFF.A23",
                                                      "1-Archiver not found in %PATH"}));
 }

@@ -132,14 +132,15 @@ TEST(ExpandCommand, SpansTellWhereFileValuesLanded) {
   EXPECT_EQ(e.Text.substr(e.FileValues[1].Begin), "'A`B`.ZIP'");
 }
 
-class ExpandCommandInPlace : public txtest::MailerTest {};
+class ExpandCommandInPlace : public txtest::CommandTest {};
 
 TEST_F(ExpandCommandInPlace, UsesTheRunsValues) {
-  tx::Cfg.Inbound = "C:\\IN\\";
-  tx::ComSpec = "S:\\BIN\\SH";
-  tx::SetCommandDirectories("C:\\NL\\", "C:\\BBS\\");
+  cfg_.Inbound = "C:\\IN\\";
+  run_.ComSpec = "S:\\BIN\\SH";
+  ctx_.CommandListDir = "C:\\NL\\";
+  ctx_.CommandBbsDir = "C:\\BBS\\";
   std::string text = "%LSTPATH %BBSPATH %INBOUND %COMSPEC %OLDPATH %FILE";
-  tx::ExpandCommand(text, "C:\\IN\\NODELIST.123");
+  tx::ExpandCommand(text, "C:\\IN\\NODELIST.123", tx::CommandValuesOf(ctx_));
   EXPECT_EQ(text, "C:\\NL\\ C:\\BBS\\ C:\\IN\\ S:\\BIN\\SH %OLDPATH NODELIST.123");
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-class HostileNamesTest : public txtest::MailerTest {
+class HostileNamesTest : public txtest::CommandTest {
  protected:
   HostileNamesTest() {
     // Programs that the names try to call: each leaves a file behind.
@@ -22,13 +22,13 @@ class HostileNamesTest : public txtest::MailerTest {
     path_.emplace("PATH", Host("evil") + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
     WriteRecorder("list/show");
     scratch_.MakeDirs("in");
-    tx::Cfg.LstPath = "C:\\LIST\\";
+    cfg_.LstPath = "C:\\LIST\\";
   }
 
   // The arguments SHOW received, without its own name.
   std::vector<std::string> Shown(const std::string& command, const std::string& file) {
     scratch_.WriteFile("CALLS.TXT", "");
-    tx::RunCommand(command, file, 0);
+    tx::RunCommand(ctx_, command, file, 0);
     std::vector<std::string> calls = Calls();
     EXPECT_FALSE(calls.empty()) << command << "\n" << log_.Text();
     if (!calls.empty()) calls.erase(calls.begin());

@@ -1,5 +1,5 @@
-// A scratch drive C: with the sort's work directory C:\TMP\, the text output
-// captured and the configuration's TmpPath pointing there.
+// A scratch drive C: with the sort's work directory C:\TMP\ and the text
+// output captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/errors.h"
 #include "common/textout.h"
-#include "config/configuration.h"
+#include "compile/sort.h"
 #include "tests/support/scratch.h"
 
 namespace txtest {
@@ -27,15 +28,12 @@ class SortTest : public ::testing::Test {
   };
 
   void SetUp() override {
-    savedTmp_ = tx::Cfg.TmpPath;
     scratch.MakeDirs("TMP");
-    tx::Cfg.TmpPath = "C:\\TMP\\";
     savedSink_ = tx::SetOutput(&output);
     tx::ResetFirstErrorCode();
   }
   void TearDown() override {
     tx::SetOutput(savedSink_);
-    tx::Cfg.TmpPath = savedTmp_;
     tx::ResetFirstErrorCode();
   }
 
@@ -51,9 +49,11 @@ class SortTest : public ::testing::Test {
 
   ScratchDir scratch;
   Capture output;
+  // The work directory of the sorts, and the progress they showed.
+  tx::SortWork work{"C:\\TMP\\", [this](int32_t value, int32_t total) { shown.push_back({value, total}); }};
+  std::vector<std::pair<int32_t, int32_t>> shown;
 
  private:
-  std::string savedTmp_;
   tx::TextSink* savedSink_ = nullptr;
 };
 

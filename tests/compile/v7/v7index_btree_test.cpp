@@ -59,23 +59,25 @@ class V7IndexTest : public txtest::SortTest {
   void Build(const std::vector<Entry>& entries, int32_t streamBuffer = tx::kSortStreamBuffer) {
     scratch.MakeDirs("V7");
     tx::BufferedFile names;
-    ASSERT_EQ(tx::OpenSortStream(names, tx::V7NameSortSpec(), streamBuffer), 0);
+    const tx::ExternalSort nameSort(tx::V7NameSortSpec(), work);
+    const tx::ExternalSort nodeSort(tx::V7NodeSortSpec(), work);
+    ASSERT_EQ(nameSort.OpenStream(names, streamBuffer), 0);
     for (const Entry& e : entries) {
       uint8_t record[tx::kV7NameRecordSize];
       tx::MakeV7NameRecord(e.Zone, e.Net, e.Node, e.Point, e.Name, e.Offset, record);
       names.Write(record, tx::kV7NameRecordSize);
     }
     names.Flush();
-    int runs = tx::SortRunCount(names);
+    int runs = tx::ExternalSort::RunCount(names);
     names.Close(true);
     int32_t count = 0;
-    ASSERT_EQ(tx::MergeRuns(false, true, count, kWork, runs), 0);
+    ASSERT_EQ(nameSort.Merge(false, true, count, kWork, runs), 0);
     nameCount = count;
-    ASSERT_EQ(tx::WriteV7Index(kSysop, kWork, tx::V7Key::Name), 0);
-    runs = tx::SortNodes(kWork, "");
-    ASSERT_EQ(tx::MergeRuns(false, true, count, kWork, runs), 0);
+    ASSERT_EQ(tx::WriteV7Index(kSysop, kWork, tx::V7Key::Name, work), 0);
+    runs = tx::SortNodes(nodeSort, kWork, "");
+    ASSERT_EQ(nodeSort.Merge(false, true, count, kWork, runs), 0);
     nodeCount = count;
-    ASSERT_EQ(tx::WriteV7Index(kNodex, kWork, tx::V7Key::Address), 0);
+    ASSERT_EQ(tx::WriteV7Index(kNodex, kWork, tx::V7Key::Address, work), 0);
   }
 
   std::string File(const char* name) const { return scratch.ReadFile(std::string("V7/") + name); }

@@ -119,7 +119,7 @@ TEST_F(SortNodesTest, NodesWithAZoneGoToTheNodeRunsAndFidoUser) {
   scratch.MakeDirs("V7");
   WriteNames({NameRecord(0, 0, 0, 0, "Zero, Zone", 1), NameRecord(2, 201, 330, 1, "Adams, Ann", 2),
               NameRecord(1, 5, 7, 0, "Baker, Bob", 3)});
-  int runs = tx::SortNodes("C:\\TMP\\$ME$.$1", "C:\\V7\\FIDOUSER.LST");
+  int runs = tx::SortNodes(tx::ExternalSort(tx::V7NodeSortSpec(), work), "C:\\TMP\\$ME$.$1", "C:\\V7\\FIDOUSER.LST");
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(scratch.Exists("TMP/$ME$.$1"));
   EXPECT_EQ(scratch.ReadFile("V7/FIDOUSER.LST"), "Adams, Ann" + std::string(39, ' ') + "2:201/330.1\r\n" +
@@ -134,13 +134,13 @@ TEST_F(SortNodesTest, NodesWithAZoneGoToTheNodeRunsAndFidoUser) {
 TEST_F(SortNodesTest, WithoutFidoUserNoListIsWritten) {
   scratch.MakeDirs("V7");
   WriteNames({NameRecord(2, 1, 1, 0, "A", 1)});
-  EXPECT_EQ(tx::SortNodes("C:\\TMP\\$ME$.$1", ""), 1);
+  EXPECT_EQ(tx::SortNodes(tx::ExternalSort(tx::V7NodeSortSpec(), work), "C:\\TMP\\$ME$.$1", ""), 1);
   EXPECT_FALSE(scratch.Exists("V7/FIDOUSER.LST"));
 }
 
 TEST_F(SortNodesTest, OnlyZoneZeroGivesNoRun) {
   WriteNames({NameRecord(0, 1, 1, 0, "A", 1)});
-  EXPECT_EQ(tx::SortNodes("C:\\TMP\\$ME$.$1", ""), 0);
+  EXPECT_EQ(tx::SortNodes(tx::ExternalSort(tx::V7NodeSortSpec(), work), "C:\\TMP\\$ME$.$1", ""), 0);
   EXPECT_TRUE(WorkFiles().empty());
 }
 

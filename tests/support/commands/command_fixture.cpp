@@ -9,11 +9,7 @@
 #include <sstream>
 
 #include "common/exitproc.h"
-#include "config/configuration.h"
-#include "mailer/freeze.h"
 #include "platform/paths.h"
-#include "runcontrol/runstate.h"
-#include "runner/execute.h"
 
 namespace txtest {
 
@@ -32,36 +28,30 @@ ScopedVariable::~ScopedVariable() {
     unsetenv(name_.c_str());
 }
 
-MailerTest::MailerTest() {
+CommandTest::CommandTest() {
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof buffer)) savedCwd_ = buffer;
-  tx::ResetRunState();
   tx::ResetExitProcedures();
-  tx::ResetMailer();
-  tx::Cfg = tx::Configuration{};
-  tx::SetCommandDirectories("", "");
-  tx::ComSpec = "S:\\BIN\\SH";
+  run_.ComSpec = "S:\\BIN\\SH";
 }
 
-MailerTest::~MailerTest() {
+CommandTest::~CommandTest() {
   tx::ResetExitProcedures();
-  tx::ResetMailer();
-  tx::Cfg = tx::Configuration{};
   if (!savedCwd_.empty()) (void)!chdir(savedCwd_.c_str());
 }
 
-void MailerTest::WriteScript(std::string_view relative, std::string_view body) const {
+void CommandTest::WriteScript(std::string_view relative, std::string_view body) const {
   scratch_.WriteFile(relative, "#!/bin/sh\n" + std::string(body) + "\n");
   chmod(scratch_.HostPath(relative).c_str(), 0755);
 }
 
-void MailerTest::WriteRecorder(std::string_view relative, int exitCode) const {
+void CommandTest::WriteRecorder(std::string_view relative, int exitCode) const {
   std::string name = std::filesystem::path(std::string(relative)).filename().string();
   WriteScript(relative, "{ echo '" + name + "'; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> '" +
                             scratch_.HostPath("CALLS.TXT") + "'\nexit " + std::to_string(exitCode));
 }
 
-std::vector<std::string> MailerTest::Calls() const {
+std::vector<std::string> CommandTest::Calls() const {
   std::vector<std::string> lines;
   if (!scratch_.Exists("CALLS.TXT")) return lines;
   std::istringstream in(scratch_.ReadFile("CALLS.TXT"));
@@ -69,7 +59,7 @@ std::vector<std::string> MailerTest::Calls() const {
   return lines;
 }
 
-std::string MailerTest::CurrentDir() {
+std::string CommandTest::CurrentDir() {
   std::string dir;
   plat::GetCurrentDir(0, dir);
   return dir;

@@ -1,6 +1,6 @@
 // A scratch tree with drive C: on it, drive S: on the host root (so the shell
-// is S:\BIN\SH), the run state and configuration cleared and the log lines
-// recorded.
+// is S:\BIN\SH), a run context over a configuration and run state of the
+// test's own, and the log lines recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "config/configuration.h"
+#include "runcontrol/run_context.h"
+#include "runcontrol/runstate.h"
+#include "runcontrol/status_screen.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
@@ -27,10 +31,10 @@ class ScopedVariable {
   std::optional<std::string> saved_;
 };
 
-class MailerTest : public ::testing::Test {
+class CommandTest : public ::testing::Test {
  protected:
-  MailerTest();
-  ~MailerTest() override;
+  CommandTest();
+  ~CommandTest() override;
 
   // An executable shell script at a relative path of the tree.
   void WriteScript(std::string_view relative, std::string_view body) const;
@@ -46,12 +50,16 @@ class MailerTest : public ::testing::Test {
   ScopedVariable rootDrive_{"TARNIX_DRIVE_S", "/"};
   ScratchDir scratch_;
   RecordingSink log_;
+  tx::Configuration cfg_;
+  tx::RunState run_;
+  tx::StatusScreen screen_{run_};
+  tx::RunContext ctx_{cfg_, run_, log_, screen_};
 
  private:
   std::string savedCwd_;
 };
 
-// Runs ResumeMailer and every other exit procedure installed so far.
+// Runs every exit procedure installed so far (the mailer's resume among them).
 int RunExitChain();
 
 }  // namespace txtest

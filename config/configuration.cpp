@@ -1,7 +1,0 @@
-#include "config/configuration.h"
-
-namespace tx {
-
-Configuration Cfg;
-
-}  // namespace tx
