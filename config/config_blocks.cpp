@@ -2,210 +2,205 @@
 
 #include "common/fileops.h"
 #include "config/configfile.h"
+#include "config/field_layout.h"
 #include "config/record_codec.h"
-#include "config/text_fields.h"
 
 namespace tx {
+namespace layout {
+
+template <>
+struct RecordLayout<ConfigHeader> {
+  static constexpr auto kFields = std::tuple{
+      // A zero-terminated text: it never runs into the version byte.
+      Field(&ConfigHeader::Magic, Chars(8)),
+      Field(&ConfigHeader::Version, U8),
+      Field(&ConfigHeader::Platform, U8),
+  };
+};
+
+template <>
+struct RecordLayout<SectionPair> {
+  static constexpr auto kFields = std::tuple{
+      Field(&SectionPair::Size, I32),
+      Field(&SectionPair::Offset, I32),
+  };
+};
+
+template <>
+struct RecordLayout<ArchiverDef> {
+  static constexpr auto kFields = std::tuple{
+      Field(&ArchiverDef::Extension, Chars(4)),
+      Field(&ArchiverDef::ArchiverId, Char),
+      // A zero byte, then the byte in which tarnix keeps its run-time bits:
+      // they start clear in every run and never go into the file.
+      Reserved(2),
+      Field(&ArchiverDef::SigOffset, I32),
+      Field(&ArchiverDef::Signature, Chars(8)),
+      Field(&ArchiverDef::Swap, U16),
+      Field(&ArchiverDef::Program, Chars(80)),
+      Field(&ArchiverDef::Arguments, Chars(80)),
+  };
+};
+
+}  // namespace layout
+
 namespace {
 
-constexpr size_t kFlagNameLength = 47;
-constexpr size_t kReservedSize = 632;
+using namespace layout;
 
-void WriteArchiver(ByteWriter& out, const ArchiverDef& a) {
-  out.Chars(a.Extension, 4);
-  out.U8(static_cast<uint8_t>(a.ArchiverId));
-  out.U8(0);
-  // Run-time bits of tarnix never go into the file.
-  out.U8(0);
-  out.I32(a.SigOffset);
-  out.Chars(a.Signature, 8);
-  out.U16(a.Swap);
-  out.Chars(a.Program, 80);
-  out.Chars(a.Arguments, 80);
-}
+constexpr auto kDirectoryCodec = ArrayOf<7>(RecordOf<SectionPair>);
 
-ArchiverDef ReadArchiver(ByteReader& in) {
-  ArchiverDef a;
-  a.Extension = in.Chars(4);
-  a.ArchiverId = static_cast<char>(in.U8());
-  in.Skip(1);
-  in.Skip(1);  // RunFlags start clear in every run
-  a.SigOffset = in.I32();
-  a.Signature = in.Chars(8);
-  a.Swap = in.U16();
-  a.Program = in.Chars(80);
-  a.Arguments = in.Chars(80);
-  return a;
-}
-
-void ReadListSummary(ByteReader& in, Configuration& c) {
-  c.NodelistOptionsAll = in.U16();
-  c.DescOptionsAll = in.U16();
-  c.V7Default = in.U8();
-  c.FdDefault = in.U8();
-  c.GoldedDefault = in.U8();
-  c.MaindoorDefault = in.U8();
-}
-
-void ReadFlagNames(ByteReader& in, Configuration& c) {
-  for (auto& name : c.FlagNames) name = in.LengthPrefixed(kFlagNameLength);
-}
-
-void WriteArchivers(ByteWriter& out, const Configuration& c) {
-  for (const auto& set : c.Archivers)
-    for (const auto& archiver : set) WriteArchiver(out, archiver);
-}
-
-void ReadArchivers(ByteReader& in, Configuration& c) {
-  for (auto& set : c.Archivers)
-    for (auto& archiver : set) archiver = ReadArchiver(in);
-}
-
-void WriteSwapOptions(ByteWriter& out, const Configuration& c) {
-  out.U16(c.ArcSwap);
-  out.U16(c.ExeSwap);
-}
-
-void ReadSwapOptions(ByteReader& in, Configuration& c) {
-  c.ArcSwap = in.U16();
-  c.ExeSwap = in.U16();
-}
-
-// The 14 directory and file fields of Paths in file order.
-std::array<std::string Configuration::*, 14> PathFields() {
-  return {&Configuration::LstPath,     &Configuration::Inbound,     &Configuration::TmpPath,
-          &Configuration::V7Path,      &Configuration::RaWorkPath1, &Configuration::RaWorkPath2,
-          &Configuration::SemPath,     &Configuration::TerPath,     &Configuration::BbsPath,
-          &Configuration::Inbound2,    &Configuration::BadPath,     &Configuration::OldPath,
-          &Configuration::PopPath,     &Configuration::LogFile};
-}
-
-void WritePaths(ByteWriter& out, const Configuration& c) {
-  for (auto field : PathFields()) out.Chars(c.*field, 80);
-  out.U16(c.LogType);
-  out.U16(c.LogLevel);
-}
-
-void ReadPaths(ByteReader& in, Configuration& c) {
-  for (auto field : PathFields()) c.*field = in.Chars(80);
-  c.LogType = in.U16();
-  c.LogLevel = in.U16();
-}
-
-void WriteDialOptions(ByteWriter& out, const Configuration& c) {
-  out.Chars(c.DialDomestic, 20);
-  out.Chars(c.DialInternational, 20);
-  out.U16(c.Country);
-  out.U16(c.CostDomestic);
-  out.U16(c.CostInternational);
-  out.U16(c.FeeDomestic);
-  out.U16(c.FeeInternational);
-}
-
-void ReadDialOptions(ByteReader& in, Configuration& c) {
-  c.DialDomestic = in.Chars(20);
-  c.DialInternational = in.Chars(20);
-  c.Country = in.U16();
-  c.CostDomestic = in.U16();
-  c.CostInternational = in.U16();
-  c.FeeDomestic = in.U16();
-  c.FeeInternational = in.U16();
-}
-
-std::array<uint16_t Configuration::*, 14> SwitchFields() {
-  return {&Configuration::QuitNoFind, &Configuration::UnusedSwitch,     &Configuration::AddInternet,
-          &Configuration::MailerType, &Configuration::Points24Host, &Configuration::PointsDkHost,
-          &Configuration::StripDash,  &Configuration::ClearPoints,  &Configuration::UseRouting,
-          &Configuration::FidoUser,   &Configuration::SysopNdx,     &Configuration::OldGolded,
-          &Configuration::SwePulse,   &Configuration::MaxBaud};
-}
-
-void WriteSwitches(ByteWriter& out, const Configuration& c) {
-  for (auto field : SwitchFields()) out.U16(c.*field);
-}
-
-void ReadSwitches(ByteReader& in, Configuration& c) {
-  for (auto field : SwitchFields()) c.*field = in.U16();
-}
-
-void WriteXlatTable(ByteWriter& out, const Configuration& c) {
-  for (uint16_t entry : c.V7XlatTable) out.U16(entry);
-}
-
-void ReadXlatTable(ByteReader& in, Configuration& c) {
-  for (uint16_t& entry : c.V7XlatTable) entry = in.U16();
-}
-
-void WriteReserved(ByteWriter& out, const Configuration&) { out.Fill(0, kReservedSize); }
-void ReadReserved(ByteReader& in, Configuration&) { in.Skip(kReservedSize); }
-
-void WriteTemplate(ByteWriter& out, const Configuration& c) {
-  RecordCodec<NodelistDef>::Write(out, c.NodelistTemplate);
-}
-void ReadTemplate(ByteReader& in, Configuration& c) { c.NodelistTemplate = RecordCodec<NodelistDef>::Read(in); }
-
-const ConfigBlock kBlocks[] = {
-    {"ListSummary", kListSummaryOffset, 8, true, WriteListSummary, ReadListSummary},
-    {"FlagNames", kFlagNamesOffset, 1152, true, WriteFlagNames, ReadFlagNames},
-    {"Archivers", kArchiversOffset, 6516, true, WriteArchivers, ReadArchivers},
-    {"SwapOptions", kSwapOptionsOffset, 4, true, WriteSwapOptions, ReadSwapOptions},
-    {"Paths", kPathsOffset, 1124, true, WritePaths, ReadPaths},
-    {"DialOptions", kDialOptionsOffset, 50, true, WriteDialOptions, ReadDialOptions},
-    {"Switches", kSwitchesOffset, 28, true, WriteSwitches, ReadSwitches},
-    {"V7XlatTable", kV7XlatTableOffset, 512, true, WriteXlatTable, ReadXlatTable},
-    {"ReservedBlock", kReservedBlockOffset, kReservedSize, true, WriteReserved, ReadReserved},
-    {"NodelistTemplate", kNodelistTemplateOffset, kNodelistDefSize, false, WriteTemplate, ReadTemplate},
+// The fixed blocks after the section directory, each a field list over the
+// configuration.
+constexpr auto kListSummaryFields = std::tuple{
+    Field(&Configuration::NodelistOptionsAll, U16),
+    Field(&Configuration::DescOptionsAll, U16),
+    Field(&Configuration::V7Default, U8),
+    Field(&Configuration::FdDefault, U8),
+    Field(&Configuration::GoldedDefault, U8),
+    Field(&Configuration::MaindoorDefault, U8),
 };
+
+constexpr auto kFlagNamesFields = std::tuple{
+    Field(&Configuration::FlagNames, ArrayOf<24>(LengthPrefixed(47))),
+};
+
+// [ArchiverSet][archiver number - 1].
+constexpr auto kArchiversFields = std::tuple{
+    Field(&Configuration::Archivers, ArrayOf<4>(ArrayOf<9>(RecordOf<ArchiverDef>))),
+};
+
+constexpr auto kSwapOptionsFields = std::tuple{
+    Field(&Configuration::ArcSwap, U16),
+    Field(&Configuration::ExeSwap, U16),
+};
+
+constexpr auto kPathsFields = std::tuple{
+    Field(&Configuration::LstPath, Chars(80)),
+    Field(&Configuration::Inbound, Chars(80)),
+    Field(&Configuration::TmpPath, Chars(80)),
+    Field(&Configuration::V7Path, Chars(80)),
+    Field(&Configuration::RaWorkPath1, Chars(80)),
+    Field(&Configuration::RaWorkPath2, Chars(80)),
+    Field(&Configuration::SemPath, Chars(80)),
+    Field(&Configuration::TerPath, Chars(80)),
+    Field(&Configuration::BbsPath, Chars(80)),
+    Field(&Configuration::Inbound2, Chars(80)),
+    Field(&Configuration::BadPath, Chars(80)),
+    Field(&Configuration::OldPath, Chars(80)),
+    Field(&Configuration::PopPath, Chars(80)),
+    Field(&Configuration::LogFile, Chars(80)),
+    Field(&Configuration::LogType, U16),
+    Field(&Configuration::LogLevel, U16),
+};
+
+constexpr auto kDialOptionsFields = std::tuple{
+    Field(&Configuration::DialDomestic, Chars(20)),
+    Field(&Configuration::DialInternational, Chars(20)),
+    Field(&Configuration::Country, U16),
+    Field(&Configuration::CostDomestic, U16),
+    Field(&Configuration::CostInternational, U16),
+    Field(&Configuration::FeeDomestic, U16),
+    Field(&Configuration::FeeInternational, U16),
+};
+
+constexpr auto kSwitchesFields = std::tuple{
+    Field(&Configuration::QuitNoFind, U16),
+    Field(&Configuration::UnusedSwitch, U16),  // no keyword sets it
+    Field(&Configuration::AddInternet, U16),
+    Field(&Configuration::MailerType, U16),
+    Field(&Configuration::Points24Host, U16),
+    Field(&Configuration::PointsDkHost, U16),
+    Field(&Configuration::StripDash, U16),
+    Field(&Configuration::ClearPoints, U16),
+    Field(&Configuration::UseRouting, U16),
+    Field(&Configuration::FidoUser, U16),
+    Field(&Configuration::SysopNdx, U16),
+    Field(&Configuration::OldGolded, U16),
+    Field(&Configuration::SwePulse, U16),
+    Field(&Configuration::MaxBaud, U16),
+};
+
+// Indexed by character code.
+constexpr auto kXlatTableFields = std::tuple{
+    Field(&Configuration::V7XlatTable, ArrayOf<256>(U16)),
+};
+
+constexpr auto kReservedFields = std::tuple{Reserved(632)};
+
+constexpr auto kTemplateFields = std::tuple{
+    Field(&Configuration::NodelistTemplate, RecordOf<NodelistDef>),
+};
+
+template <const auto& Fields>
+void WriteBlock(ByteWriter& out, const Configuration& cfg) {
+  WriteFields(out, cfg, Fields);
+}
+
+template <const auto& Fields>
+void ReadBlock(ByteReader& in, Configuration& cfg) {
+  ReadFields(in, cfg, Fields);
+}
+
+template <const auto& Fields>
+constexpr ConfigBlock Block(const char* name, size_t offset, bool readByTarnix) {
+  return {name, offset, LayoutSize(Fields), readByTarnix, WriteBlock<Fields>, ReadBlock<Fields>};
+}
+
+constexpr ConfigBlock kBlocks[] = {
+    Block<kListSummaryFields>("ListSummary", kListSummaryOffset, true),
+    Block<kFlagNamesFields>("FlagNames", kFlagNamesOffset, true),
+    Block<kArchiversFields>("Archivers", kArchiversOffset, true),
+    Block<kSwapOptionsFields>("SwapOptions", kSwapOptionsOffset, true),
+    Block<kPathsFields>("Paths", kPathsOffset, true),
+    Block<kDialOptionsFields>("DialOptions", kDialOptionsOffset, true),
+    Block<kSwitchesFields>("Switches", kSwitchesOffset, true),
+    Block<kXlatTableFields>("V7XlatTable", kV7XlatTableOffset, true),
+    Block<kReservedFields>("ReservedBlock", kReservedBlockOffset, true),
+    Block<kTemplateFields>("NodelistTemplate", kNodelistTemplateOffset, false),
+};
+
+// Every block ends where the next begins, and the last where the variable
+// part begins: the field lists and the offsets the other program reads by
+// cannot drift apart.
+constexpr bool BlocksFollowEachOther() {
+  size_t at = kListSummaryOffset;
+  for (const ConfigBlock& block : kBlocks) {
+    if (block.Offset != at) return false;
+    at += block.Size;
+  }
+  return at == kVariablePartOffset;
+}
+static_assert(BlocksFollowEachOther());
+static_assert(RecordCodec<ConfigHeader>::kSize == kHeaderSize);
+static_assert(kHeaderSize + kDirectoryCodec.Width() == kListSummaryOffset);
+static_assert(RecordCodec<ArchiverDef>::kSize == kArchiverDefSize);
 
 }  // namespace
 
 void WriteHeader(ByteWriter& out) {
-  out.Chars(kConfigMagic, 8);
-  out.U8(kConfigVersion);
-  out.U8(kConfigPlatform);
+  RecordCodec<ConfigHeader>::Write(out, {kConfigMagic, kConfigVersion, kConfigPlatform});
 }
 
-ConfigHeader ReadHeader(ByteReader& in) {
-  ConfigHeader header;
-  // The magic is a zero-terminated text; it never runs into the version byte.
-  header.Magic = in.Chars(8);
-  header.Version = in.U8();
-  header.Platform = in.U8();
-  return header;
-}
+ConfigHeader ReadHeader(ByteReader& in) { return RecordCodec<ConfigHeader>::Read(in); }
 
 bool HasConfigMagic(const ConfigHeader& header) {
   return EqualNoCase(header.Magic, kConfigMagic);
 }
 
 void WriteSectionDirectory(ByteWriter& out, const SectionDirectory& directory) {
-  for (const auto& pair : directory) {
-    out.I32(pair.Size);
-    out.I32(pair.Offset);
-  }
+  kDirectoryCodec.Write(out, directory);
 }
 
 SectionDirectory ReadSectionDirectory(ByteReader& in) {
   SectionDirectory directory;
-  for (auto& pair : directory) {
-    pair.Size = in.I32();
-    pair.Offset = in.I32();
-  }
+  kDirectoryCodec.Read(in, directory);
   return directory;
 }
 
-void WriteListSummary(ByteWriter& out, const Configuration& c) {
-  out.U16(c.NodelistOptionsAll);
-  out.U16(c.DescOptionsAll);
-  out.U8(c.V7Default);
-  out.U8(c.FdDefault);
-  out.U8(c.GoldedDefault);
-  out.U8(c.MaindoorDefault);
-}
+void WriteListSummary(ByteWriter& out, const Configuration& cfg) { WriteFields(out, cfg, kListSummaryFields); }
 
-void WriteFlagNames(ByteWriter& out, const Configuration& c) {
-  for (const auto& name : c.FlagNames) out.LengthPrefixed(name, kFlagNameLength);
-}
+void WriteFlagNames(ByteWriter& out, const Configuration& cfg) { WriteFields(out, cfg, kFlagNamesFields); }
 
 std::span<const ConfigBlock> ConfigurationBlocks() { return kBlocks; }
 

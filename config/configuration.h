@@ -202,7 +202,7 @@ struct Configuration {
   uint16_t Country = 0, CostDomestic = 0, CostInternational = 0, FeeDomestic = 0, FeeInternational = 0;
 
   // Switches
-  uint16_t QuitNoFind = 0, UnusedSwitch = 0, AddInternet = 0, MailerType = 0, Points24Host = 0,
+  uint16_t QuitNoFind = 0, UnusedSwitch = 0 /* kept as the file has it */, AddInternet = 0, MailerType = 0, Points24Host = 0,
            PointsDkHost = 0, StripDash = 0, ClearPoints = 0, UseRouting = 0, FidoUser = 0,
            SysopNdx = 0, OldGolded = 0, SwePulse = 0, MaxBaud = 0;
 
