@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
@@ -30,7 +31,7 @@ bool IdentificationMatches(const uint8_t* field) {
 
 [[noreturn]] void Fail(std::string_view message, std::string_view path) {
   SayLine(std::string(message) + std::string(path));
-  Halt(0);
+  Halt(kExitNormal);
 }
 
 bool ReadExactly(plat::File& f, void* buffer, size_t n) {

@@ -1,3 +1,4 @@
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "config/configfile.h"
 #include "setup/actions.h"
@@ -17,7 +18,7 @@ SaveResult SaveConfiguration(SetupState& state, ui::SetupPrompts& prompts) {
       // The table compilers end the program with 0 when a table is too
       // large; the caller decides how the run ends.
       prompts.SetProgress(nullptr);
-      if (exit.code != 0) throw;
+      if (exit.code != kExitNormal) throw;
       return SaveResult::TooLarge;
     }
     prompts.SetProgress(nullptr);

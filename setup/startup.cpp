@@ -2,6 +2,7 @@
 #include "setup/startup.h"
 
 #include "common/errors.h"
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
@@ -22,11 +23,6 @@
 namespace tx {
 
 namespace {
-
-constexpr int kExitNoInterpreter = 109;
-constexpr int kExitNoProgramPath = 113;
-constexpr int kExitConfiguration = 114;
-constexpr int kExitLocked = 120;
 
 // False when the program is to end (the user gave up waiting for a locked
 // TARNIX.BIN).
@@ -85,7 +81,7 @@ int RunNlsetup(int argc, const char* const* argv) {
     // On a terminal the dialogs must ask; taking their first answers
     // instead would import and save behind the user's back.
     SayLine(Text(kTableGeneral, kTxtScreenFailed));
-    Halt(0);
+    Halt(kExitNormal);
   }
   InstallExitProcedure([](int) { ui::EndSession(true); });
   ui::SetupPrompts prompts;

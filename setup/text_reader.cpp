@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
@@ -60,7 +61,7 @@ class TextReader {
     if (!OpenWithRetries(source, entry.path) || source.Seek(entry.position) != 0) {
       if (stack_.size() == 1) {
         SayLine("Could not open config file " + entry.path);
-        Halt(114);
+        Halt(kExitConfiguration);
       }
       ++errorCount_;
       SayLine(fileName_ + " " + ReaderMessage(kMsgCannotAccessFile) + " \"" + entry.path + "\"");
@@ -193,7 +194,7 @@ int ReadTextConfiguration(std::string_view path, SetupConfiguration& setup, Read
   if (plat::ExpandPath(path, full) != 0) full = std::string(path);
   if (!FileExists(full)) {
     SayLine("Could not open config file " + full);
-    Halt(114);
+    Halt(kExitConfiguration);
   }
   // The archiver keywords find the archivers by their built-in extension.
   SetBuiltInArchiverFields(setup.Blocks);
