@@ -3,8 +3,8 @@
 #include "config/configuration.h"
 #include "platform/system.h"
 #include "setup/actions.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "setup/ui_dialogs.h"
 
 namespace tx {

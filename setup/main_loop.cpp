@@ -3,8 +3,8 @@
 #include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "setup/actions.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "setup/ui_dialogs.h"
 
 namespace tx {

@@ -1,8 +1,8 @@
 #include "setup/text_writer.h"
 
 #include "platform/files.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 
 namespace tx {
 

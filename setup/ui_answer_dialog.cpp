@@ -2,8 +2,8 @@
 
 #include "common/fileops.h"
 #include "common/textout.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "setup/ui_dialogs.h"
 #include "setup/ui_keys.h"
 #include "setup/ui_status.h"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "setup/ui_status.h"
 
 namespace tx::ui {

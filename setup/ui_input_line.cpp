@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "common/textout.h"
-#include "setup/text_numbers.h"
+#include "setup/language/text_numbers.h"
 #include "setup/ui_dialogs.h"
 #include "setup/ui_keys.h"
 #include "setup/ui_status.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/textout.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "setup/ui_status.h"
 
 namespace tx::ui {

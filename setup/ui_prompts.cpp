@@ -1,8 +1,8 @@
 #include "setup/ui_prompts.h"
 
 #include "common/textout.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "setup/ui_dialogs.h"
 #include "setup/ui_keys.h"
 #include "setup/ui_screen.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/system.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "setup/ui_screen.h"
 
 namespace tx::ui {

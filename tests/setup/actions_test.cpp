@@ -5,7 +5,7 @@
 
 #include "common/exitproc.h"
 #include "setup/actions.h"
-#include "setup/language.h"
+#include "setup/language/language.h"
 #include "setup/setup_state.h"
 #include "setup/ui_dialogs.h"
 #include "setup/ui_prompts.h"

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "setup/language.h"
+#include "setup/language/language.h"
 #include "setup/text_writer.h"
 #include "tests/setup/reader_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "setup/language.h"
+#include "setup/language/language.h"
 
 #include <array>
 #include <vector>
