@@ -19,7 +19,7 @@
 #include "config/configfile.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
-#include "setup/text_reader.h"
+#include "setup/reader/text_reader.h"
 #include "setup/text_writer.h"
 
 namespace {

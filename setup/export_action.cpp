@@ -6,7 +6,7 @@
 #include "setup/language/text_numbers.h"
 #include "setup/text_writer.h"
 #include "setup/ui_dialogs.h"
-#include "setup/value_forms.h"
+#include "setup/reader/value_forms.h"
 
 namespace tx {
 

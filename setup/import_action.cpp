@@ -4,11 +4,11 @@
 #include "setup/actions.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
-#include "setup/text_reader.h"
+#include "setup/reader/text_reader.h"
 #include "setup/ui_dialogs.h"
 #include "setup/ui_output.h"
 #include "setup/ui_screen.h"
-#include "setup/value_forms.h"
+#include "setup/reader/value_forms.h"
 
 namespace tx {
 

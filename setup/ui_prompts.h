@@ -8,7 +8,7 @@
 #pragma once
 
 #include "config/configfile.h"
-#include "setup/text_reader.h"
+#include "setup/reader/reader_prompts.h"
 #include "setup/ui_progress.h"
 
 namespace tx::ui {

@@ -1,4 +1,4 @@
-#include "setup/reader_messages.h"
+#include "setup/reader/reader_messages.h"
 
 namespace tx {
 

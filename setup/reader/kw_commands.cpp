@@ -1,9 +1,9 @@
 // DESCRIBE, PREEXEC, PSTEXEC, EXECUTE and MAGICFILE.
 #include "common/crc16.h"
 #include "common/fileops.h"
-#include "setup/keyword_handlers.h"
-#include "setup/reader_messages.h"
-#include "setup/value_forms.h"
+#include "setup/reader/keyword_handlers.h"
+#include "setup/reader/reader_messages.h"
+#include "setup/reader/value_forms.h"
 
 namespace tx {
 

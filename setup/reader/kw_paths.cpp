@@ -1,8 +1,8 @@
 // Directories, the log file and included files.
 #include "common/fileops.h"
 #include "platform/paths.h"
-#include "setup/keyword_handlers.h"
-#include "setup/value_forms.h"
+#include "setup/reader/keyword_handlers.h"
+#include "setup/reader/value_forms.h"
 
 namespace tx {
 

@@ -5,8 +5,8 @@
 
 #include "common/fileops.h"
 #include "config/entry_lists.h"
-#include "setup/keyword_handlers.h"
-#include "setup/reader_steps.h"
+#include "setup/reader/keyword_handlers.h"
+#include "setup/reader/reader_steps.h"
 
 namespace tx {
 

@@ -1,9 +1,9 @@
 // INCLUDE, EXCLUDE, PASSWORD, PHONE and SETFLAGS: the node entries, one per
 // address, from which the node table is compiled.
 #include "config/address.h"
-#include "setup/keyword_handlers.h"
-#include "setup/reader_messages.h"
-#include "setup/value_forms.h"
+#include "setup/reader/keyword_handlers.h"
+#include "setup/reader/reader_messages.h"
+#include "setup/reader/value_forms.h"
 
 namespace tx {
 

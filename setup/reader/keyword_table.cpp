@@ -1,7 +1,7 @@
-#include "setup/keyword_table.h"
+#include "setup/reader/keyword_table.h"
 
 #include "common/fileops.h"
-#include "setup/keyword_handlers.h"
+#include "setup/reader/keyword_handlers.h"
 
 namespace tx {
 

@@ -6,7 +6,7 @@
 #include "config/address.h"
 #include "config/entry_lists.h"
 #include "config/v7_translations.h"
-#include "setup/reader_steps.h"
+#include "setup/reader/reader_steps.h"
 
 namespace tx {
 

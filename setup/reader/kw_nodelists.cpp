@@ -1,9 +1,9 @@
 // NODELIST, USERLIST, POINTS24, DK-POINT, UPDATE and LINKFILE: the entries
 // from which the nodelist definitions are built after the last line.
 #include "common/fileops.h"
-#include "setup/keyword_handlers.h"
-#include "setup/reader_messages.h"
-#include "setup/value_forms.h"
+#include "setup/reader/keyword_handlers.h"
+#include "setup/reader/reader_messages.h"
+#include "setup/reader/value_forms.h"
 
 namespace tx {
 

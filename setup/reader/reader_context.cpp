@@ -1,4 +1,4 @@
-#include "setup/reader_context.h"
+#include "setup/reader/reader_context.h"
 
 namespace tx {
 

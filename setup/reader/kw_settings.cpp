@@ -1,8 +1,8 @@
 // Log settings, numbers, switches, swap words and the template's defaults.
 #include "common/fileops.h"
-#include "setup/keyword_handlers.h"
-#include "setup/reader_messages.h"
-#include "setup/value_forms.h"
+#include "setup/reader/keyword_handlers.h"
+#include "setup/reader/reader_messages.h"
+#include "setup/reader/value_forms.h"
 
 namespace tx {
 

@@ -5,17 +5,9 @@
 #include <string_view>
 
 #include "config/configuration.h"
-#include "config/entry_lists.h"
+#include "setup/reader/reader_prompts.h"
 
 namespace tx {
-
-// What the reader asks of the user interface.
-class ReaderPrompts {
- public:
-  virtual ~ReaderPrompts() = default;
-  // A nodelist definition built from the text was invalid and left out.
-  virtual void InvalidDefinition(DefinitionProblem problem, const NodelistDef& definition) = 0;
-};
 
 struct ReaderOptions {
   // A file that exists but is locked by another program is tried this often,

@@ -1,4 +1,4 @@
-#include "setup/line_source.h"
+#include "setup/reader/line_source.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The DIAL, COST and MSGFEE blocks: dial translations, call costs and
 // message fees, all relative to the own country.
 #include "config/entry_lists.h"
-#include "setup/keyword_handlers.h"
-#include "setup/reader_messages.h"
-#include "setup/value_forms.h"
+#include "setup/reader/keyword_handlers.h"
+#include "setup/reader/reader_messages.h"
+#include "setup/reader/value_forms.h"
 
 namespace tx {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "setup/reader_context.h"
+#include "setup/reader/reader_context.h"
 
 namespace tx {
 

@@ -1,4 +1,4 @@
-#include "setup/value_forms.h"
+#include "setup/reader/value_forms.h"
 
 #include "common/fileops.h"
 #include "platform/paths.h"

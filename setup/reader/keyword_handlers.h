@@ -7,7 +7,7 @@
 #include <string>
 
 #include "config/configuration.h"
-#include "setup/reader_context.h"
+#include "setup/reader/reader_context.h"
 
 namespace tx {
 

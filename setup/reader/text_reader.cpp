@@ -1,6 +1,6 @@
 // The reading loop: the include stack, the block state, the word splitting
 // and the messages for rejected lines.
-#include "setup/text_reader.h"
+#include "setup/reader/text_reader.h"
 
 #include <string>
 #include <vector>
@@ -13,12 +13,12 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/system.h"
-#include "setup/keyword_handlers.h"
-#include "setup/keyword_table.h"
-#include "setup/line_source.h"
-#include "setup/reader_context.h"
-#include "setup/reader_messages.h"
-#include "setup/reader_steps.h"
+#include "setup/reader/keyword_handlers.h"
+#include "setup/reader/keyword_table.h"
+#include "setup/reader/line_source.h"
+#include "setup/reader/reader_context.h"
+#include "setup/reader/reader_messages.h"
+#include "setup/reader/reader_steps.h"
 
 namespace tx {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "setup/reader_context.h"
-#include "setup/text_reader.h"
+#include "setup/reader/reader_context.h"
+#include "setup/reader/text_reader.h"
 
 namespace tx {
 
