@@ -4,7 +4,7 @@
 #pragma once
 
 #include "setup/setup_state.h"
-#include "setup/ui_prompts.h"
+#include "setup/screen/ui_prompts.h"
 
 namespace tx {
 

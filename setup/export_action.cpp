@@ -5,7 +5,7 @@
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
 #include "setup/text_writer.h"
-#include "setup/ui_dialogs.h"
+#include "setup/screen/ui_dialogs.h"
 #include "setup/reader/value_forms.h"
 
 namespace tx {

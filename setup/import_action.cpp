@@ -5,9 +5,9 @@
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
 #include "setup/reader/text_reader.h"
-#include "setup/ui_dialogs.h"
-#include "setup/ui_output.h"
-#include "setup/ui_screen.h"
+#include "setup/screen/ui_dialogs.h"
+#include "setup/screen/ui_output.h"
+#include "setup/screen/ui_screen.h"
 #include "setup/reader/value_forms.h"
 
 namespace tx {

@@ -5,7 +5,7 @@
 #include "setup/actions.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
-#include "setup/ui_dialogs.h"
+#include "setup/screen/ui_dialogs.h"
 
 namespace tx {
 

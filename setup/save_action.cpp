@@ -2,7 +2,7 @@
 #include "common/exitproc.h"
 #include "config/configfile.h"
 #include "setup/actions.h"
-#include "setup/ui_progress.h"
+#include "setup/screen/ui_progress.h"
 
 namespace tx {
 

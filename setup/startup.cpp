@@ -13,12 +13,12 @@
 #include "setup/main_loop.h"
 #include "setup/setup_state.h"
 #include "setup/language/text_numbers.h"
-#include "setup/ui_desktop.h"
-#include "setup/ui_dialogs.h"
-#include "setup/ui_output.h"
-#include "setup/ui_prompts.h"
-#include "setup/ui_screen.h"
-#include "setup/ui_status.h"
+#include "setup/screen/ui_desktop.h"
+#include "setup/screen/ui_dialogs.h"
+#include "setup/screen/ui_output.h"
+#include "setup/screen/ui_prompts.h"
+#include "setup/screen/ui_screen.h"
+#include "setup/screen/ui_status.h"
 
 namespace tx {
 

@@ -7,8 +7,8 @@
 #include "setup/actions.h"
 #include "setup/language/language.h"
 #include "setup/setup_state.h"
-#include "setup/ui_dialogs.h"
-#include "setup/ui_prompts.h"
+#include "setup/screen/ui_dialogs.h"
+#include "setup/screen/ui_prompts.h"
 #include "tests/setup/reader_fixture.h"
 
 namespace txtest {

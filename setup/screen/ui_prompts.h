@@ -9,7 +9,7 @@
 
 #include "config/configfile.h"
 #include "setup/reader/reader_prompts.h"
-#include "setup/ui_progress.h"
+#include "setup/screen/ui_progress.h"
 
 namespace tx::ui {
 

@@ -1,4 +1,4 @@
-#include "setup/ui_window.h"
+#include "setup/screen/ui_window.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "setup/ui_window.h"
+#include "setup/screen/ui_window.h"
 
 namespace tx::ui {
 

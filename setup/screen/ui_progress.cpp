@@ -1,4 +1,4 @@
-#include "setup/ui_progress.h"
+#include "setup/screen/ui_progress.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "common/textout.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
-#include "setup/ui_status.h"
+#include "setup/screen/ui_status.h"
 
 namespace tx::ui {
 

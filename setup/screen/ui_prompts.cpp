@@ -1,11 +1,11 @@
-#include "setup/ui_prompts.h"
+#include "setup/screen/ui_prompts.h"
 
 #include "common/textout.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
-#include "setup/ui_dialogs.h"
-#include "setup/ui_keys.h"
-#include "setup/ui_screen.h"
+#include "setup/screen/ui_dialogs.h"
+#include "setup/screen/ui_keys.h"
+#include "setup/screen/ui_screen.h"
 
 namespace tx::ui {
 

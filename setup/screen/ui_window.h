@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/ui_screen.h"
+#include "setup/screen/ui_screen.h"
 
 namespace tx::ui {
 

@@ -1,4 +1,4 @@
-#include "setup/ui_output.h"
+#include "setup/screen/ui_output.h"
 
 #include <cstdio>
 

@@ -2,10 +2,10 @@
 
 #include "common/textout.h"
 #include "setup/language/text_numbers.h"
-#include "setup/ui_dialogs.h"
-#include "setup/ui_keys.h"
-#include "setup/ui_status.h"
-#include "setup/ui_window.h"
+#include "setup/screen/ui_dialogs.h"
+#include "setup/screen/ui_keys.h"
+#include "setup/screen/ui_status.h"
+#include "setup/screen/ui_window.h"
 
 namespace tx::ui {
 

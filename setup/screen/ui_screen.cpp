@@ -5,7 +5,7 @@
 // nest to any depth. Texts are code page 437: on a UTF-8 terminal they are
 // shown as their Unicode glyphs, elsewhere the line and shade characters come
 // from the terminal's line-drawing set and other non-ASCII characters as "?".
-#include "setup/ui_screen.h"
+#include "setup/screen/ui_screen.h"
 
 #if TX_CURSES_WIDE
 #define NCURSES_WIDECHAR 1
@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "setup/ui_keys.h"
+#include "setup/screen/ui_keys.h"
 
 namespace tx::ui {
 

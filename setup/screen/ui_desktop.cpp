@@ -1,10 +1,10 @@
-#include "setup/ui_desktop.h"
+#include "setup/screen/ui_desktop.h"
 
 #include <string_view>
 
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
-#include "setup/ui_status.h"
+#include "setup/screen/ui_status.h"
 
 namespace tx::ui {
 

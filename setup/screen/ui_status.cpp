@@ -1,11 +1,11 @@
-#include "setup/ui_status.h"
+#include "setup/screen/ui_status.h"
 
 #include <string>
 
 #include "platform/system.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
-#include "setup/ui_screen.h"
+#include "setup/screen/ui_screen.h"
 
 namespace tx::ui {
 

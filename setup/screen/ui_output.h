@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "common/textout.h"
-#include "setup/ui_window.h"
+#include "setup/screen/ui_window.h"
 
 namespace tx::ui {
 
