@@ -2,7 +2,7 @@
 
 #include "common/exit_codes.h"
 #include "common/exitproc.h"
-#include "setup/actions.h"
+#include "setup/actions/actions.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
 #include "setup/screen/ui_dialogs.h"

@@ -2,7 +2,7 @@
 // says so), then the save of a changed configuration.
 #pragma once
 
-#include "setup/setup_state.h"
+#include "setup/actions/setup_state.h"
 #include "setup/screen/ui_prompts.h"
 
 namespace tx {

@@ -1,7 +1,7 @@
 #include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "config/configfile.h"
-#include "setup/actions.h"
+#include "setup/actions/actions.h"
 #include "setup/screen/ui_progress.h"
 
 namespace tx {

@@ -1,12 +1,12 @@
 #include "common/errors.h"
 #include "common/fileops.h"
 #include "platform/paths.h"
-#include "setup/actions.h"
+#include "setup/actions/actions.h"
+#include "setup/actions/text_writer.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
-#include "setup/text_writer.h"
-#include "setup/screen/ui_dialogs.h"
 #include "setup/reader/value_forms.h"
+#include "setup/screen/ui_dialogs.h"
 
 namespace tx {
 

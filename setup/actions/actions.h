@@ -3,7 +3,7 @@
 // menus run all of them.
 #pragma once
 
-#include "setup/setup_state.h"
+#include "setup/actions/setup_state.h"
 #include "setup/screen/ui_prompts.h"
 
 namespace tx {

@@ -1,4 +1,4 @@
-#include "setup/text_writer.h"
+#include "setup/actions/text_writer.h"
 
 #include "platform/files.h"
 #include "setup/language/language.h"

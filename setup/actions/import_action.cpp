@@ -1,14 +1,14 @@
 #include "common/fileops.h"
 #include "config/configfile.h"
 #include "platform/paths.h"
-#include "setup/actions.h"
+#include "setup/actions/actions.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
 #include "setup/reader/text_reader.h"
+#include "setup/reader/value_forms.h"
 #include "setup/screen/ui_dialogs.h"
 #include "setup/screen/ui_output.h"
 #include "setup/screen/ui_screen.h"
-#include "setup/reader/value_forms.h"
 
 namespace tx {
 

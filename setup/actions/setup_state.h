@@ -1,4 +1,5 @@
-// The state of one nlsetup run.
+// The state of one nlsetup run: what the start-up finds and the command line
+// sets, and the configuration the actions (and the editor's menus) work on.
 #pragma once
 
 #include <string>
@@ -18,9 +19,5 @@ struct SetupState {
   bool HelpAvailable = false;    // tarnix.doc and tarnix.idx beside the program
   SetupConfiguration Config;
 };
-
-// Options begin with "-" or "/" and are compared without it in any case:
-// NUMBER and CONFIG. Other arguments are ignored.
-void ReadOptions(int argc, const char* const* argv, SetupState& state);
 
 }  // namespace tx
