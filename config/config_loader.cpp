@@ -2,6 +2,7 @@
 // failure is reported, counted and ends the program.
 #include <string>
 
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr int kLockedAttempts = 10;
 constexpr unsigned kRetrySleepMs = 999;
-
-constexpr int kExitNormal = 0;
-constexpr int kExitConfiguration = 114;
-constexpr int kExitLocked = 120;
 
 [[noreturn]] void Fail(uint16_t& errorCount, const std::string& line, int exitCode) {
   ++errorCount;

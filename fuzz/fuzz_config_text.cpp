@@ -19,8 +19,8 @@
 #include "config/configfile.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
-#include "setup/text_reader.h"
-#include "setup/text_writer.h"
+#include "setup/actions/text_writer.h"
+#include "setup/reader/text_reader.h"
 
 namespace {
 

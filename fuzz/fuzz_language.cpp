@@ -15,7 +15,7 @@
 #include "common/textout.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
-#include "setup/language.h"
+#include "setup/language/language.h"
 
 namespace {
 

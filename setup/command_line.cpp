@@ -1,5 +1,5 @@
 #include "common/fileops.h"
-#include "setup/setup_state.h"
+#include "setup/command_line.h"
 
 namespace tx {
 

@@ -1,20 +1,13 @@
 #include "setup/main_loop.h"
 
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
-#include "setup/actions.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
-#include "setup/ui_dialogs.h"
+#include "setup/actions/actions.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
+#include "setup/screen/ui_dialogs.h"
 
 namespace tx {
-
-namespace {
-
-constexpr int kExitWriteError = 101;
-constexpr int kExitConfiguration = 114;
-constexpr int kExitLocked = 120;
-
-}  // namespace
 
 void RunMainLoop(SetupState& state, ui::SetupPrompts& prompts) {
   // The full-screen editor is not built yet: a start without CONFIG says so

@@ -2,8 +2,8 @@
 // says so), then the save of a changed configuration.
 #pragma once
 
-#include "setup/setup_state.h"
-#include "setup/ui_prompts.h"
+#include "setup/actions/setup_state.h"
+#include "setup/screen/ui_prompts.h"
 
 namespace tx {
 

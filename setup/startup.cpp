@@ -2,31 +2,27 @@
 #include "setup/startup.h"
 
 #include "common/errors.h"
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
 #include "config/configfile.h"
 #include "platform/system.h"
-#include "setup/actions.h"
-#include "setup/language.h"
+#include "setup/actions/actions.h"
+#include "setup/command_line.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "setup/main_loop.h"
-#include "setup/setup_state.h"
-#include "setup/text_numbers.h"
-#include "setup/ui_desktop.h"
-#include "setup/ui_dialogs.h"
-#include "setup/ui_output.h"
-#include "setup/ui_prompts.h"
-#include "setup/ui_screen.h"
-#include "setup/ui_status.h"
+#include "setup/screen/ui_desktop.h"
+#include "setup/screen/ui_dialogs.h"
+#include "setup/screen/ui_output.h"
+#include "setup/screen/ui_prompts.h"
+#include "setup/screen/ui_screen.h"
+#include "setup/screen/ui_status.h"
 
 namespace tx {
 
 namespace {
-
-constexpr int kExitNoInterpreter = 109;
-constexpr int kExitNoProgramPath = 113;
-constexpr int kExitConfiguration = 114;
-constexpr int kExitLocked = 120;
 
 // False when the program is to end (the user gave up waiting for a locked
 // TARNIX.BIN).
@@ -85,7 +81,7 @@ int RunNlsetup(int argc, const char* const* argv) {
     // On a terminal the dialogs must ask; taking their first answers
     // instead would import and save behind the user's back.
     SayLine(Text(kTableGeneral, kTxtScreenFailed));
-    Halt(0);
+    Halt(kExitNormal);
   }
   InstallExitProcedure([](int) { ui::EndSession(true); });
   ui::SetupPrompts prompts;

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "common/exitproc.h"
-#include "setup/actions.h"
-#include "setup/language.h"
-#include "setup/setup_state.h"
-#include "setup/ui_dialogs.h"
-#include "setup/ui_prompts.h"
+#include "setup/actions/actions.h"
+#include "setup/actions/setup_state.h"
+#include "setup/command_line.h"
+#include "setup/language/language.h"
+#include "setup/screen/ui_dialogs.h"
+#include "setup/screen/ui_prompts.h"
 #include "tests/setup/reader_fixture.h"
 
 namespace txtest {

@@ -1,7 +1,7 @@
 // The nodelist definitions built after the last line of a text configuration.
 #include <gtest/gtest.h>
 
-#include "setup/keyword_handlers.h"
+#include "setup/reader/keyword_handlers.h"
 #include "tests/setup/reader_fixture.h"
 
 namespace txtest {

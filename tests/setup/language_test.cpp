@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "common/exitproc.h"
-#include "setup/language.h"
-#include "setup/text_numbers.h"
+#include "setup/language/language.h"
+#include "setup/language/text_numbers.h"
 #include "tests/setup/reader_fixture.h"
 
 namespace txtest {

@@ -10,7 +10,7 @@
 
 #include "common/textout.h"
 #include "config/configfile.h"
-#include "setup/text_reader.h"
+#include "setup/reader/text_reader.h"
 #include "tests/support/scratch.h"
 
 namespace txtest {

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "setup/language.h"
-#include "setup/text_writer.h"
+#include "setup/actions/text_writer.h"
+#include "setup/language/language.h"
 #include "tests/setup/reader_fixture.h"
 
 namespace txtest {

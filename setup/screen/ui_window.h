@@ -1,0 +1,47 @@
+// A framed window on nlsetup's screen. Opening it saves what it covers and
+// closing it (its end of life) puts that back, so windows nest: the editor's
+// menus, dialogs and sub-dialogs open one over the other and close in turn.
+// Without a terminal a window draws nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "setup/screen/ui_screen.h"
+
+namespace tx::ui {
+
+struct Rect {
+  int top, left, bottom, right;  // frame included, from 0
+};
+
+// A rectangle of the inner size, centred on the screen and kept on it.
+Rect CentredRect(int innerWidth, int innerHeight);
+
+class Window {
+ public:
+  Window(const Rect& rect, std::string_view title, Style style = Style::Window, bool framed = true);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  int InnerTop() const { return rect_.top + border_; }
+  int InnerLeft() const { return rect_.left + border_; }
+  int InnerWidth() const { return rect_.right - rect_.left + 1 - 2 * border_; }
+  int InnerHeight() const { return rect_.bottom - rect_.top + 1 - 2 * border_; }
+  const Rect& Area() const { return rect_; }
+
+  // Inner coordinates; the text is cut at the inner edge.
+  void Print(int row, int col, std::string_view text, Style style) const;
+  void PrintCentred(int row, std::string_view text, Style style) const;
+  void ClearInner() const;
+
+ private:
+  Rect rect_;
+  int border_;
+  Style style_;
+  std::unique_ptr<SavedArea> saved_;
+};
+
+}  // namespace tx::ui
