@@ -12,7 +12,7 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitWriteError = 101;
 // The work directory of the update phase cannot be created (tarnix).
 inline constexpr int kExitBadPath = 108;
-// COMSPEC is not set: no command interpreter.
+// No command interpreter: COMSPEC names nothing that can run.
 inline constexpr int kExitNoInterpreter = 109;
 // The program's own path cannot be found (nlsetup).
 inline constexpr int kExitNoProgramPath = 113;

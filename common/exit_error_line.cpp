@@ -1,5 +1,6 @@
 // The line each program writes at exit when it ends with an error code.
 #include "common/errors.h"
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/textout.h"
 
@@ -15,7 +16,7 @@ std::string ExitTag(int code) {
 void InstallExitTimeErrorLine() {
   InstallExitProcedure([](int code) {
     // 255 is the user's own abort; it needs no explanation.
-    if (code == 0 || code == 255) return;
+    if (code == kExitNormal || code == kExitUserAbort) return;
     if (OutputLineOpen()) Say("\n");
     SayLine(ExitTag(code) + " error: " + ErrorText(code));
   });

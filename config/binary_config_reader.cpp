@@ -1,6 +1,7 @@
 // nlsetup's load of TARNIX.BIN.
 #include <string>
 
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
@@ -40,7 +41,7 @@ bool ReadBinaryConfiguration(std::string_view path, SetupConfiguration& setup, C
   ReadFileImage(file, kMaxConfigFileSize, image, cut);
   plat::Close(file);
 
-  if (ParseSetupImage(image, setup, changed) == SetupImageResult::OtherVersion) Halt(0);
+  if (ParseSetupImage(image, setup, changed) == SetupImageResult::OtherVersion) Halt(kExitNormal);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/textout.h"
 #include "config/byte_io.h"
@@ -30,7 +31,7 @@ class TableBuffer {
   [[noreturn]] static void Fail(const char* firstLine) {
     SayLine(firstLine);
     SayLine("or the config size is bigger than " + std::to_string(64000) + " bytes");
-    Halt(0);
+    Halt(kExitNormal);
   }
 
   const char* tooMany_;

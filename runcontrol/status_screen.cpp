@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/dates.h"
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/textout.h"
 #include "config/configuration.h"
@@ -130,10 +131,10 @@ void PollKeyboard() {
   for (;;) {
     int key = plat::console::PollKey();
     if (key < 0) break;
-    if (key == 3) Halt(255);
+    if (key == 3) Halt(kExitUserAbort);
     if (key == 0) plat::console::PollKey();  // the scan code of an extended key
   }
-  if (plat::TerminationRequested()) Halt(255);
+  if (plat::TerminationRequested()) Halt(kExitUserAbort);
 }
 
 void StatusScreen::WriteStatusAt(int row, int col, std::string_view text) { Put(row, col, text, Normal()); }

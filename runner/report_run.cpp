@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "runner/archiver_exit_texts.h"
@@ -39,7 +40,7 @@ void ExplainArchiverExit(ExecRecord& record) {
   ProgramNamed(record, name, extension);
   if (name.empty()) return;
   // LHA's 2 means it was interrupted: the whole run stops with it.
-  if (EqualNoCase(extension, ".EXE") && EqualNoCase(name, "LHA") && record.Errorlevel == 2) Halt(255);
+  if (EqualNoCase(extension, ".EXE") && EqualNoCase(name, "LHA") && record.Errorlevel == 2) Halt(kExitUserAbort);
   ArchiverExitText(name, record);
 }
 
@@ -48,7 +49,7 @@ void ExplainArchiverExit(ExecRecord& record) {
 void ReportRun(RunReport& report, ExecRecord& record) {
   report.CountError();
   report.Refresh();
-  if (record.Errorlevel == 255 || record.Errorlevel == 256) Halt(255);
+  if (record.Errorlevel == 255 || record.Errorlevel == 256) Halt(kExitUserAbort);
   if (record.Code > 0) {
     if (record.Message1.empty()) record.Message1 = Cut(ErrorText(record.Code));
     if (record.Code == 124) record.Message2 = Cut("No swap resources: " + record.Detail);

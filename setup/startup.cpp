@@ -5,6 +5,7 @@
 #include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
+#include "common/program_start.h"
 #include "common/textout.h"
 #include "config/configfile.h"
 #include "platform/system.h"
@@ -54,13 +55,13 @@ int RunNlsetup(int argc, const char* const* argv) {
 
   // 2. The command interpreter and the program's own path.
   SetupState state;
-  // Set is what counts: a host path no drive covers (/bin/sh with C: mapped
-  // elsewhere) is kept as the host gave it.
-  std::string comspec = plat::GetEnv("COMSPEC");
-  if (comspec.empty()) Halt(kExitNoInterpreter);
-  state.ComSpec = UpperCase(plat::GetEnvPath("COMSPEC"));
-  if (state.ComSpec.empty()) state.ComSpec = comspec;
-  state.ProgramPath = UpperCase(plat::ProgramPath(argc > 0 ? argv[0] : ""));
+  CommandInterpreter interpreter = FindCommandInterpreter();
+  if (interpreter.Path.empty()) {
+    SayLine(MissingInterpreterLine(interpreter));
+    Halt(kExitNoInterpreter);
+  }
+  state.ComSpec = interpreter.Path;
+  state.ProgramPath = FindProgramPath(argc > 0 ? argv[0] : "");
   if (state.ProgramPath.empty()) Halt(kExitNoProgramPath);
 
   // 3. and 4. Where TARNIX.BIN lives, and a new configuration.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
@@ -73,13 +74,13 @@ void CheckConfiguredDirectories(Configuration& c, RunState& run) {
       {&c.BbsPath, &c.Inbound}, {&c.BbsPath, &c.Inbound2}, {&c.BbsPath, &c.LstPath},
   };
   for (const auto& [a, b] : overlaps) CheckOverlap(run, *a, *b);
-  if (run.ErrorCount > 0) Halt(114);
+  if (run.ErrorCount > 0) Halt(kExitConfiguration);
 
   for (NodelistDef& def : c.NodelistTable) {
     CheckListDirectory(run, def.OwnLstPath, c.LstPath, "1%Lstpath for ", def.DefName);
     CheckListDirectory(run, def.OwnBbsPath, c.BbsPath, "1%Bbspath for ", def.DefName);
   }
-  if (run.ErrorCount > 0) Halt(114);
+  if (run.ErrorCount > 0) Halt(kExitConfiguration);
 }
 
 }  // namespace tx

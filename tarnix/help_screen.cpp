@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/textout.h"
 #include "config/configuration.h"
@@ -41,7 +42,7 @@ void ShowHelpScreen(const StatusScreen& screen, RunState& run) {
   con::WriteAt(3, 1, std::string(80, '\xC4'), screen.Attribute(1));
   con::SetWindow(4, 5, con::Height(), con::Width());
   for (const char* line : kHelpLines) SayLine(line);
-  Halt(0);
+  Halt(kExitNormal);
 }
 
 }  // namespace tx

@@ -7,6 +7,7 @@
 
 #include "common/dates.h"
 #include "common/errors.h"
+#include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/program_start.h"
@@ -54,7 +55,7 @@ void SetUpUnits(TarnixRun& tarnix, const std::vector<std::string>& arguments, co
   CommandInterpreter interpreter = FindCommandInterpreter();
   if (interpreter.Path.empty()) {
     SayLine(MissingInterpreterLine(interpreter));
-    Halt(109);
+    Halt(kExitNoInterpreter);
   }
   tarnix.Run.ComSpec = interpreter.Path;
   tarnix.Run.ProgramPath = FindProgramPath(argv0);
@@ -99,7 +100,7 @@ void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::strin
   if (line.Help) ShowHelpScreen(tarnix.Screen, run);
   if (line.CompileOnly && line.UpdateOnly) {
     SayLine("Conflict in parameters /D and /U");
-    Halt(0);
+    Halt(kExitNormal);
   }
   run.DoCompile = 1;
   run.DoUpdate = 1;
@@ -113,7 +114,7 @@ void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::strin
   LoadConfiguration(binPath, tarnix.Cfg, run.ErrorCount);
   if (!TakeInstanceLock(tarnix.Cfg.SemPath)) {
     ++run.ErrorCount;
-    Halt(120);
+    Halt(kExitLocked);
   }
   CheckConfiguredDirectories(tarnix.Cfg, run);
   ApplySecondPass(line, tarnix.Cfg, run);
@@ -164,7 +165,7 @@ int TarnixMain(int argc, char** argv) {
   } catch (const ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {
-    code = 203;  // "Heap overflow": the summary and the exit-time line say so
+    code = kExitHeapOverflow;  // the summary and the exit-time line say so
   }
   code = RunExitProcedures(code);
   plat::console::Restore();

@@ -325,12 +325,21 @@ TEST_F(NlsetupRun, TableOverItsLimitEndsWith114) {
   EXPECT_THAT(lines, Contains("PRG error: Invalid config-file"));
 }
 
-TEST_F(NlsetupRun, MissingComspecEndsWith109) {
+TEST_F(NlsetupRun, AComspecThatNamesNothingRunnableEndsWith109) {
   std::vector<std::string> argv{dir.HostPath("nlsetup"), "-CONFIG"};
-  RunResult run = RunProgram(argv, {"COMSPEC=", "TARNIX_DRIVE_C=" + dir.Host()}, {}, dir.Host(), 60);
+  RunResult run = RunProgram(argv, {"COMSPEC=/no/such/sh", "TARNIX_DRIVE_C=" + dir.Host()}, {}, dir.Host(), 60);
   EXPECT_EQ(run.ExitCode, 109);
+  EXPECT_THAT(Lines(run.Output), Contains("COMSPEC /no/such/sh is not a program that can be run"));
   EXPECT_THAT(Lines(run.Output), Contains("PRG error: Missing command interpretor"));
   EXPECT_FALSE(dir.Exists("TARNIX.BIN"));
+}
+
+TEST_F(NlsetupRun, WithoutComspecTheHostShellIsTheInterpreter) {
+  WriteConfiguration();
+  std::vector<std::string> argv{dir.HostPath("nlsetup"), "-CONFIG"};
+  RunResult run = RunProgram(argv, {"COMSPEC=", "TARNIX_DRIVE_C=" + dir.Host()}, {}, dir.Host(), 60);
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_TRUE(dir.Exists("TARNIX.BIN"));
 }
 
 TEST_F(NlsetupRun, MissingLanguageFileEndsWith0) {
