@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/errors.h"
 #include "common/fileops.h"
+#include "common/output_file.h"
 #include "compile/sort.h"
 #include "platform/files.h"
 #include "runner/execute.h"
@@ -122,7 +123,12 @@ bool BeginIndex(CompileContext& ctx, std::string_view separator, uint8_t default
   ctx.Target = target;
   ctx.CompiledTargets |= target;
   ctx.Run.Screen.DrawPanel(4);
-  int error = CleanWorkFiles(ctx.Work, ctx.Outputs.List());
+  CleanWorkFiles(ctx.Work, {});
+  const std::vector<std::string> files = ctx.Outputs.List();
+  std::set<std::string> directories;
+  for (const std::string& file : files) directories.insert(UpperCase(DirectoryOf(file)));
+  for (const std::string& directory : directories) RemoveLeftoverTemporaries(directory);
+  int error = FilesInUse(files);
   if (error != 0) {
     ctx.Run.Line("1" + std::string(IndexCodeOf(target)) + " index files are currently in use");
     ctx.Run.CountWarning();
@@ -196,7 +202,8 @@ void WriteIncludedLists(const RunContext& ctx, uint16_t target, std::string_view
 void EndIndex(CompileContext& ctx, std::string_view screenCode, uint32_t startTime, std::string_view workFile,
               uint16_t target, std::string_view includedFile) {
   FileDelete(workFile);
-  WriteIncludedLists(ctx.Run, target, includedFile);
+  WriteIncludedLists(ctx.Run, target, ctx.Output.Add(includedFile));
+  ctx.Output.Commit();
   ctx.Run.Line("5" + std::string(screenCode) + " active for " + Elapsed(startTime));
   ctx.Target = 0;
 }
@@ -216,6 +223,7 @@ void RunCompilePhase(RunContext& run, Mailer& mailer, std::span<const IndexType>
   for (const IndexType& type : types) {
     if ((run.Run.IndexTargets & type.Bit) == 0 || type.Compile == nullptr) continue;
     ctx.Outputs.Clear();
+    ctx.Output.Discard();
     type.Compile(ctx);
   }
   if (ctx.CompiledTargets != 0) RunPhaseCommands(run, 1);

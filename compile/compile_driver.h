@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compile/index_output.h"
 #include "compile/index_table.h"
 #include "compile/sort.h"
 #include "config/configuration.h"
@@ -48,7 +49,8 @@ struct CompileContext {
   CompileCounters& Counters;
   NodelistParser Parser;
   SortWork Work;
-  OutputFileRecord Outputs;
+  OutputFileRecord Outputs;  // every file of the index, for the in-use check
+  IndexOutput Output;        // the files being written, put in place at the end
   uint16_t Target = 0;           // of the index being built; 0 between indexes
   uint16_t CompiledTargets = 0;  // every index begun in this phase
 };
@@ -68,6 +70,8 @@ bool TakesPart(const NodelistDef& def, uint16_t target);
 std::string ListDirectory(const Configuration& cfg, const NodelistDef& def);
 
 // The common start of an index compilation; false means skip this index.
+// The old files stay where they are: they are replaced only when the new ones
+// are complete (EndIndex).
 bool BeginIndex(CompileContext& ctx, std::string_view separator, uint8_t defaultExclusion, uint16_t target);
 bool IndexIsCurrent(const RunContext& ctx, uint16_t target, std::string_view includedFile);
 void WriteIncludedLists(const RunContext& ctx, uint16_t target, std::string_view includedFile);
@@ -80,8 +84,9 @@ using EntryHandler = std::function<void(NodelistParser& parser)>;
 void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
                const EntryHandler& handler);
 
-// The common end: deletes the work file, writes the included-lists file and
-// the "active for" line, and resets the current target.
+// The common end: deletes the work file, writes the included-lists file, puts
+// the index's new files in place, writes the "active for" line and resets the
+// current target.
 void EndIndex(CompileContext& ctx, std::string_view screenCode, uint32_t startTime, std::string_view workFile,
               uint16_t target, std::string_view includedFile);
 

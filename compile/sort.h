@@ -119,6 +119,10 @@ class ExternalSort {
 // close.
 int CleanWorkFiles(const SortWork& work, const std::vector<std::string>& checkTargets);
 
+// The in-use check alone: 0 when no one holds any of the files (or they do
+// not exist), else the first error. Nothing is deleted.
+int FilesInUse(const std::vector<std::string>& targets);
+
 // Opens `file` for writing a new work file `path` with a buffer of
 // `bufferSize` bytes: created, or truncated when it exists, but never through
 // a symbolic link. Errors go to the file error handler, whose result is

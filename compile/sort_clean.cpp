@@ -31,13 +31,18 @@ int InUseError(const std::string& name) {
 
 }  // namespace
 
-int CleanWorkFiles(const SortWork& work, const std::vector<std::string>& checkTargets) {
-  DeleteSortWorkFiles(work);
-  for (const std::string& name : checkTargets) {
+int FilesInUse(const std::vector<std::string>& targets) {
+  for (const std::string& name : targets) {
     if (name.empty()) continue;
     int rc = InUseError(name);
     if (rc != 0) return rc;
   }
+  return 0;
+}
+
+int CleanWorkFiles(const SortWork& work, const std::vector<std::string>& checkTargets) {
+  DeleteSortWorkFiles(work);
+  if (int rc = FilesInUse(checkTargets)) return rc;
   for (const std::string& name : checkTargets)
     if (!name.empty()) FileDelete(name);
   return 0;

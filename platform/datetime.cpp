@@ -83,6 +83,8 @@ int64_t UnpackToTimeT(uint32_t packed) {
 
 // A termination request cuts a sleep short, so that waits end at once.
 void SleepMs(unsigned milliseconds) {
+  // A request that came just before the sleep ends it as well as one during.
+  if (TerminationRequested()) return;
   timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR)
     if (TerminationRequested()) return;

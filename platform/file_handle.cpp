@@ -19,6 +19,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/errors.h"
+#include "platform/fault_injection.h"
 #include "platform/files.h"
 #include "platform/host_util.h"
 #include "platform/system.h"
@@ -146,6 +147,24 @@ int Create(File& f, std::string_view path, Share share, bool workFile) {
   return kOk;
 }
 
+int CreateNew(File& f, std::string_view path, Share share) {
+  Close(f);
+  std::string host;
+  int rc = detail::HostPathOf(path, host);
+  if (rc != kOk) return rc;
+  int fd = OpenDescriptor(host, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+  if (fd < 0) return errno == EEXIST ? kErrFileExists : detail::PathError(errno, host, kErrAccessDenied);
+  rc = PrepareOpened(fd, false, share);
+  if (rc != kOk) {
+    close(fd);
+    unlink(host.c_str());
+    return rc;
+  }
+  f.fd_ = fd;
+  f.name_ = std::string(path);
+  return kOk;
+}
+
 int Close(File& f) {
   if (f.fd_ < 0) return kErrBadHandle;
   int rc = close(f.fd_) == 0 || errno == EINTR ? kOk : FromErrno(errno, kErrWrite);
@@ -169,6 +188,7 @@ int Read(File& f, void* buffer, size_t n, size_t& got) {
 
 int Write(File& f, const void* buffer, size_t n) {
   if (!f.IsOpen()) return kErrBadHandle;
+  if (int injected = faults::Take(faults::Operation::Write)) return injected;
   const auto* bytes = static_cast<const char*>(buffer);
   size_t done = 0;
   while (done < n) {
@@ -179,6 +199,12 @@ int Write(File& f, const void* buffer, size_t n) {
     done += static_cast<size_t>(w);
   }
   return kOk;
+}
+
+int Sync(File& f) {
+  if (!f.IsOpen()) return kErrBadHandle;
+  if (int injected = faults::Take(faults::Operation::Sync)) return injected;
+  return fsync(f.Descriptor()) == 0 ? kOk : FromErrno(errno, kErrWrite);
 }
 
 int Seek(File& f, int64_t offset) {

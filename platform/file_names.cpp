@@ -13,6 +13,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/errors.h"
+#include "platform/fault_injection.h"
 #include "platform/files.h"
 #include "platform/host_util.h"
 #include "platform/system.h"
@@ -46,6 +47,18 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   struct stat st;
   if (lstat(to.c_str(), &st) == 0) return EEXIST;
   return rename(from.c_str(), to.c_str()) == 0 ? kOk : errno;
+}
+
+int SyncHostDirectory(const std::string& host) {
+  int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return detail::PathError(errno, host, kErrAccessDenied);
+  int rc = kOk;
+  if (int injected = faults::Take(faults::Operation::Sync))
+    rc = injected;
+  else if (fsync(fd) != 0 && errno != EINVAL)  // a file system that cannot sync directories
+    rc = FromErrno(errno, kErrWrite);
+  close(fd);
+  return rc;
 }
 
 }  // namespace
@@ -82,10 +95,47 @@ int RenameFile(std::string_view from, std::string_view to) {
     if (fromHost == toHost) return kOk;
     return rename(fromHost.c_str(), toHost.c_str()) == 0 ? kOk : FromErrno(errno, kErrAccessDenied);
   }
+  if (int injected = faults::Take(faults::Operation::Rename)) return injected;
   int err = RenameNoReplace(fromHost, toHost);
   if (err == kOk) return kOk;
   if (err == EEXIST || err == ENOTEMPTY) return kErrAccessDenied;
   return detail::PathError(err, toHost, kErrAccessDenied);
+}
+
+int ReplaceFile(std::string_view from, std::string_view to) {
+  detail::DosPath source, target;
+  int rc = detail::ParseDosPath(from, source);
+  if (rc == kOk) rc = detail::ParseDosPath(to, target);
+  if (rc != kOk) return rc;
+  if (source.drive != target.drive) return kErrNotSameDevice;
+  std::string fromHost, toHost;
+  rc = detail::ResolveHostPath(source, fromHost);
+  if (rc == kOk) rc = detail::ResolveHostPath(target, toHost);
+  if (rc != kOk) return rc;
+  fromHost = WithoutTrailingSlash(fromHost);
+  toHost = WithoutTrailingSlash(toHost);
+  if (int injected = faults::Take(faults::Operation::Rename)) return injected;
+  struct stat st;
+  if (lstat(fromHost.c_str(), &st) != 0) return detail::PathError(errno, fromHost, kErrAccessDenied);
+  if (lstat(toHost.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  if (rename(fromHost.c_str(), toHost.c_str()) != 0) return detail::PathError(errno, toHost, kErrAccessDenied);
+  return SyncHostDirectory(ParentOf(toHost));
+}
+
+int SyncDirectory(std::string_view directory) {
+  std::string host;
+  int rc = NameToHost(directory, host);
+  if (rc != kOk) return rc;
+  return SyncHostDirectory(host);
+}
+
+int MakePrivateDirectory(std::string_view path) {
+  std::string host;
+  int rc = NameToHost(path, host);
+  if (rc != kOk) return rc;
+  if (mkdir(host.c_str(), 0700) == 0) return kOk;
+  if (errno == EEXIST) return kErrAccessDenied;
+  return errno == ENOENT ? kErrPathNotFound : FromErrno(errno, kErrAccessDenied);
 }
 
 int MakeDirectory(std::string_view path) {

@@ -45,6 +45,7 @@ class File {
  private:
   friend int Open(File&, std::string_view, Access, Share);
   friend int Create(File&, std::string_view, Share, bool);
+  friend int CreateNew(File&, std::string_view, Share);
   friend int Close(File&);
   int fd_ = -1;
   std::string name_;
@@ -60,6 +61,10 @@ int Open(File& f, std::string_view path, Access access, Share share);
 // a link fails with 5, as does an existing read-only file.
 int Create(File& f, std::string_view path, Share share, bool workFile = false);
 
+// Creates a file that does not exist yet, never through a link, and opens it
+// for reading and writing: error 80 when the name exists.
+int CreateNew(File& f, std::string_view path, Share share);
+
 int Close(File& f);
 
 // Reads up to n bytes; `got` < n only at the end of the file.
@@ -73,12 +78,26 @@ int Size(File& f, int64_t& size);
 int Truncate(File& f);
 int GetTime(File& f, uint32_t& packed);
 int SetTime(File& f, uint32_t packed);
+// Waits until what was written to the file is on the disk.
+int Sync(File& f);
 
 // By name.
 int DeleteFile(std::string_view path);  // error 5 for a read-only file or a directory
 // Never replaces an existing target (error 5); between drives error 17.
 int RenameFile(std::string_view from, std::string_view to);
+// Puts a file in the place of another in one step: a reader of the name sees
+// the old file or the new one, and one that has the old file open keeps
+// reading it. Replaces an existing target (not a directory); between drives
+// error 17. The directory of the target is flushed to the disk afterwards, so
+// that the rename survives a power cut.
+int ReplaceFile(std::string_view from, std::string_view to);
+// Flushes a directory's entries to the disk.
+int SyncDirectory(std::string_view directory);
 int MakeDirectory(std::string_view path);    // error 5 when it exists
+// A new directory that only this user can enter (error 5 when the name
+// exists, a link included): for the run's own work directory in a directory
+// that others may write to.
+int MakePrivateDirectory(std::string_view path);
 int RemoveDirectory(std::string_view path);
 int GetAttributes(std::string_view path, uint16_t& attributes);
 int SetAttributes(std::string_view path, uint16_t attributes);

@@ -28,6 +28,9 @@ int64_t UnpackToTimeT(uint32_t packed);
 
 void SleepMs(unsigned milliseconds);
 
+// This process's number, for names that must differ from another run's.
+int ProcessId();
+
 // Bytes of memory that can still be had (from the host's available memory).
 uint64_t FreeMemory();
 

@@ -10,6 +10,8 @@
 
 namespace plat {
 
+int ProcessId() { return static_cast<int>(getpid()); }
+
 uint64_t FreeMemory() {
   std::ifstream meminfo("/proc/meminfo");
   std::string key;

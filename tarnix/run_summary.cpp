@@ -7,7 +7,6 @@
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
-#include "compile/sort.h"
 #include "platform/console.h"
 #include "runcontrol/align.h"
 
@@ -25,9 +24,9 @@ std::string SummaryText(int updatedLists, int errors, int warnings) {
   return text;
 }
 
-void InstallRunSummary(RunContext& ctx, LogChannel& log) {
+void InstallRunSummary(RunContext& ctx, LogChannel& log, WorkDirectory& work) {
   const uint8_t savedAttribute = plat::console::Attribute();
-  InstallExitProcedure([&ctx, &log, savedAttribute](int code) {
+  InstallExitProcedure([&ctx, &log, &work, savedAttribute](int code) {
     const RunState& run = ctx.Run;
     plat::console::SetAttribute(ctx.Screen.Attribute(6));
     if (!run.HelpShown) {
@@ -45,8 +44,7 @@ void InstallRunSummary(RunContext& ctx, LogChannel& log) {
     log.Close();
     plat::console::SetAttribute(savedAttribute);
     plat::console::ShowCursor(true);
-    // Only a run that came as far as its work directory has work files.
-    if (!ctx.WorkDir.empty()) CleanWorkFiles(SortWork{ctx.WorkDir, {}}, {});
+    work.Remove();
   });
 }
 

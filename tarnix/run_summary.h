@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/work_directory.h"
 #include "runcontrol/logchannel.h"
 #include "runcontrol/run_context.h"
 
@@ -12,7 +13,7 @@ namespace tx {
 std::string SummaryText(int updatedLists, int errors, int warnings);
 
 // Installs the run's exit procedure: summary or error line, restored
-// directories, closed log, removed work files.
-void InstallRunSummary(RunContext& ctx, LogChannel& log);
+// directories, closed log, the run's work directory removed.
+void InstallRunSummary(RunContext& ctx, LogChannel& log, WorkDirectory& work);
 
 }  // namespace tx

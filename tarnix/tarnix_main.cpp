@@ -12,6 +12,7 @@
 #include "common/fileops.h"
 #include "common/program_start.h"
 #include "common/textout.h"
+#include "common/work_directory.h"
 #include "compile/compile_driver.h"
 #include "config/config_file_io.h"
 #include "config/configfile.h"
@@ -44,6 +45,7 @@ struct TarnixRun {
   StatusScreen Screen{Run};
   RunContext Context{Cfg, Run, Log, Screen};
   std::optional<Mailer> MailerControl;
+  WorkDirectory Work;
 };
 
 // Start-up before the main procedure: display mode, screen, the exit-time
@@ -92,6 +94,20 @@ void SetToday(RunState& run) {
   run.ReleaseDay = day;
 }
 
+// The sort's work files live in a directory of this run's own inside
+// TmpPath, which other runs and other users may share. Directories that
+// ended runs left behind go first.
+void MakeWorkDirectory(TarnixRun& tarnix) {
+  const std::string& tmp = tarnix.Cfg.TmpPath;
+  RemoveEndedWorkDirectories(tmp);
+  if (tarnix.Work.Create(tmp) != 0) {
+    SayLine("1Unable to create path " + tmp);
+    ++tarnix.Run.ErrorCount;
+    Halt(kExitBadPath);
+  }
+  tarnix.Context.WorkDir = tarnix.Work.Path();
+}
+
 void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::string>& arguments) {
   RunState& run = tarnix.Run;
   std::string binPath = DirectoryOf(run.ProgramPath) + "TARNIX.BIN";
@@ -117,6 +133,7 @@ void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::strin
     Halt(kExitLocked);
   }
   CheckConfiguredDirectories(tarnix.Cfg, run);
+  MakeWorkDirectory(tarnix);
   ApplySecondPass(line, tarnix.Cfg, run);
   SetToday(run);
 }
@@ -124,7 +141,7 @@ void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::strin
 void MainProcedure(TarnixRun& tarnix, const std::vector<std::string>& arguments) {
   RunState& run = tarnix.Run;
   StatusScreen& screen = tarnix.Screen;
-  InstallRunSummary(tarnix.Context, tarnix.Log);
+  InstallRunSummary(tarnix.Context, tarnix.Log, tarnix.Work);
   plat::InstallTerminationHandler();
   plat::console::ShowCursor(false);
   plat::console::SetAttribute(screen.Attribute(6));
@@ -138,7 +155,6 @@ void MainProcedure(TarnixRun& tarnix, const std::vector<std::string>& arguments)
   CommandLineAndConfiguration(tarnix, arguments);
   const Configuration& cfg = tarnix.Cfg;
   Mailer& mailer = tarnix.MailerControl.emplace(tarnix.Context);
-  tarnix.Context.WorkDir = AddBackslash(cfg.TmpPath);
 
   GetDriveDir(0, run.SavedCurrentDir);
   if (!cfg.LstPath.empty()) GetDriveDir(UpperCase(cfg.LstPath.substr(0, 1))[0], run.SavedListDir);

@@ -104,24 +104,38 @@ void CompileVersion7(CompileContext& ctx) {
   if (!ctx.Run.Run.ForceCompile && UpToDate(ctx, f)) return;
   if (!BeginIndex(ctx, ", ", cfg.V7Default, kTargetV7)) return;
 
+  // The new files go under temporary names; EndIndex puts them in place.
+  IndexOutput& output = ctx.Output;
+  V7Files temp = f;
+  temp.dat = output.Add(f.dat);
+  temp.ndx = output.Add(f.ndx);
+  if (cfg.SysopNdx)
+    temp.sysop = output.Add(f.sysop);
+  else
+    output.Drop(f.sysop);
+  if (cfg.FidoUser)
+    temp.fidouser = output.Add(f.fidouser);
+  else
+    output.Drop(f.fidouser);
+
   const ExternalSort nameSort(V7NameSortSpec(), ctx.Work);
   const ExternalSort nodeSort(V7NodeSortSpec(), ctx.Work);
   screen.ShowShort("Reading names");
-  int runs = ReadVersion7(ctx, nameSort, f);
+  int runs = ReadVersion7(ctx, nameSort, temp);
   screen.ShowShort("Merging names");
   ctx.Counters.Names = Merge(nameSort, runs, f.work);
   screen.RefreshPanel();
   if (cfg.SysopNdx) {
     screen.ShowShort("Writing names");
-    WriteV7Index(f.sysop, f.work, V7Key::Name, ctx.Work);
+    WriteV7Index(temp.sysop, f.work, V7Key::Name, ctx.Work);
   }
   screen.ShowShort("Sorting nodes");
-  runs = SortNodes(nodeSort, f.work, cfg.FidoUser ? f.fidouser : std::string());
+  runs = SortNodes(nodeSort, f.work, cfg.FidoUser ? temp.fidouser : std::string());
   screen.ShowShort("Merging nodes");
   ctx.Counters.Nodes = Merge(nodeSort, runs, f.work);
   screen.RefreshPanel();
   screen.ShowShort("Writing nodes");
-  WriteV7Index(f.ndx, f.work, V7Key::Address, ctx.Work);
+  WriteV7Index(temp.ndx, f.work, V7Key::Address, ctx.Work);
   EndIndex(ctx, "V7", start, f.work, kTargetV7, f.included);
 }
 

@@ -1,0 +1,36 @@
+#include "compile/index_output.h"
+
+#include "common/errors.h"
+#include "common/fileops.h"
+
+namespace tx {
+
+std::string IndexOutput::Add(std::string_view finalPath) {
+  OutputFile& file = files_.emplace_back();
+  int rc = file.Create(finalPath);
+  if (rc != 0) GetFileErrorHandler()(rc, finalPath);
+  return file.Pending() ? file.TempPath() : std::string(finalPath);
+}
+
+int IndexOutput::Commit() {
+  int error = 0;
+  for (OutputFile& file : files_) {
+    if (error == 0 && file.Pending()) {
+      error = file.Commit();
+      if (error != 0) GetFileErrorHandler()(error, file.FinalPath());
+    }
+    file.Discard();
+  }
+  if (error == 0)
+    for (const std::string& path : dropped_) FileDelete(path);
+  files_.clear();
+  dropped_.clear();
+  return error;
+}
+
+void IndexOutput::Discard() {
+  files_.clear();
+  dropped_.clear();
+}
+
+}  // namespace tx
