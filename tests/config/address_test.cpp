@@ -18,7 +18,9 @@ TEST_P(AddressKeyCase, GivesItsKey) {
   const AddressCase& c = GetParam();
   std::string key = "untouched";
   EXPECT_EQ(tx::MakeAddressKey(c.Text, c.Wildcards, key), c.Valid) << c.Text;
-  if (c.Valid) EXPECT_EQ(key, c.Key) << c.Text;
+  if (c.Valid) {
+    EXPECT_EQ(key, c.Key) << c.Text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"2:280/1 ", true, false, ""},
         AddressCase{"2:280,1", true, false, ""},
         AddressCase{"2:2*0/1", true, false, ""},
-        AddressCase{"2:??????/1", true, false, ""}));
+        AddressCase{"2:?????\?/1", true, false, ""}));
 
 TEST(AddressKeyText, KeysReadBackAsAddresses) {
   EXPECT_EQ(tx::AddressKeyToText("2    280  1    0    "), "2:280/1.0");
@@ -63,7 +65,7 @@ TEST(AddressKeyText, KeysReadBackAsAddresses) {
 }
 
 TEST(AddressKeyText, TextOfAKeyGivesTheSameKey) {
-  for (const char* text : {"2:280/1.5", "1:*", "2:280/*", "3:6??/4.*", "*"}) {
+  for (const char* text : {"2:280/1.5", "1:*", "2:280/*", "3:6?\?/4.*", "*"}) {
     std::string key, again;
     ASSERT_TRUE(tx::MakeAddressKey(text, true, key)) << text;
     ASSERT_TRUE(tx::MakeAddressKey(tx::AddressKeyToText(key), true, again)) << text;

@@ -50,7 +50,7 @@ TEST_F(NodeTableTest, EntriesSortByKeyAndFlags) {
   ASSERT_EQ(table.size(), 4u);
   // "2    0036" < "2    280  0033" < "2    280  1    0016" < "2    280  5    0079".
   EXPECT_EQ(table[0].Address, "2    ");
-  EXPECT_EQ(table[0].Flags, tx::kNodeExclude | tx::kTargetGe);
+  EXPECT_EQ(table[0].Flags, static_cast<int32_t>(tx::kNodeExclude) | tx::kTargetGe);
   EXPECT_EQ(table[1].Address, "2    280  ");
   EXPECT_EQ(table[2].Address, "2    280  1    ");
   EXPECT_EQ(table[2].Flags, tx::kNodeOverride);
