@@ -13,20 +13,14 @@
 #include "compile/parser.h"
 #include "config/configuration.h"
 #include "runcontrol/runstate.h"
+#include "tests/support/recording_sink.h"
 
 namespace txtest {
-
-class CapturedOutput : public tx::TextSink {
- public:
-  void Write(std::string_view text) override { Text += text; }
-  std::string Text;
-};
 
 class ParserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tx::ResetRunState();
-    previousSink_ = tx::SetOutput(&output);
     cfg.MaxBaud = 9600;
     // The identity of the Version7 alphabet, as nlsetup always writes it.
     for (const char* p = tx::kV7Alphabet; *p != 0; ++p) {
@@ -35,8 +29,6 @@ class ParserTest : public ::testing::Test {
       if (c >= 'A' && c <= 'Z') cfg.V7XlatTable[c - 'A' + 'a'] = c;
     }
   }
-  void TearDown() override { tx::SetOutput(previousSink_); }
-
   // A new compilation and a new list; the configuration is read from here on.
   void Start(uint16_t target, uint16_t listKind = tx::kListNodelist, uint16_t zone = 2,
              std::string_view separator = ", ", uint8_t defaultExclusion = 0) {
@@ -65,10 +57,7 @@ class ParserTest : public ::testing::Test {
 
   tx::Configuration cfg;
   std::unique_ptr<tx::NodelistParser> parser;
-  CapturedOutput output;
-
- private:
-  tx::TextSink* previousSink_ = nullptr;
+  RecordingSink output;
 };
 
 }  // namespace txtest

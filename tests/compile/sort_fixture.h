@@ -14,27 +14,20 @@
 #include "common/errors.h"
 #include "common/textout.h"
 #include "config/configuration.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
 namespace txtest {
 
 class SortTest : public ::testing::Test {
  protected:
-  class Capture : public tx::TextSink {
-   public:
-    void Write(std::string_view text) override { Text += text; }
-    std::string Text;
-  };
-
   void SetUp() override {
     savedTmp_ = tx::Cfg.TmpPath;
     scratch.MakeDirs("TMP");
     tx::Cfg.TmpPath = "C:\\TMP\\";
-    savedSink_ = tx::SetOutput(&output);
     tx::ResetFirstErrorCode();
   }
   void TearDown() override {
-    tx::SetOutput(savedSink_);
     tx::Cfg.TmpPath = savedTmp_;
     tx::ResetFirstErrorCode();
   }
@@ -50,11 +43,10 @@ class SortTest : public ::testing::Test {
   std::string ReadTmp(const std::string& name) const { return scratch.ReadFile("TMP/" + name); }
 
   ScratchDir scratch;
-  Capture output;
+  RecordingSink output;
 
  private:
   std::string savedTmp_;
-  tx::TextSink* savedSink_ = nullptr;
 };
 
 // Records as one byte string, `size` bytes each.
