@@ -70,7 +70,7 @@ tx::Configuration MakeConfiguration() {
 
   cfg.NodeTable = {
       {tx::kNodeInclude | 0x0F, "2    201  ", "", {}, ""},
-      {tx::kNodeExclude | tx::kTargetV7, "2    201  330  ", "", {}, ""},
+      {static_cast<int32_t>(tx::kNodeExclude) | tx::kTargetV7, "2    201  330  ", "", {}, ""},
       {tx::kNodeOverride, "2    2??  1    ", "46-8-999", {tx::KeywordCode("V34"), tx::KeywordCode("CM")}, "pw"},
       {tx::kNodeOverride, "1    *", "", {}, "secret"},
       {tx::kNodeExclude | 0x0F, "3", "", {}, ""},
