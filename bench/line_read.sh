@@ -4,22 +4,23 @@
 #
 #   bench/line_read.sh [build directory]   (default: build)
 #
-# Needs python3 for the generator; the list is made in a temporary directory
-# that is removed at the end.
+# The list comes from the project's generator (build/bin/nlgen) and is made in a
+# temporary directory that is removed at the end; needs python3 for the
+# arithmetic.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 build="${1:-$root/build}"
 bench="$build/bin/bench_line_read"
-nlgen="$root/../shared/tools/nlgen.py"
+nlgen="$build/bin/nlgen"
 entries=1020000   # about 98 bytes an entry: ~100 MB
 
 [ -x "$bench" ] || { echo "no $bench: build the target bench_line_read first" >&2; exit 1; }
-[ -f "$nlgen" ] || { echo "no generator at $nlgen" >&2; exit 1; }
+[ -x "$nlgen" ] || { echo "no $nlgen: build the project first" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-python3 "$nlgen" nodelist -n "$entries" --out-dir "$work" >/dev/null
+"$nlgen" nodelist -n "$entries" --out-dir "$work" 2>/dev/null
 list="$(ls "$work"/NODELIST.*)"
 bytes=$(stat -c %s "$list")
 echo "list: $(basename "$list"), $bytes bytes"

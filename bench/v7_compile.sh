@@ -6,7 +6,8 @@
 #
 #   bench/v7_compile.sh [build directory] [sizes...]   (default: build 10000 100000 1000000)
 #
-# Needs python3 for the generator and /usr/bin/time for the memory figure.
+# The lists come from the project's generator (build/bin/nlgen); needs python3
+# for the arithmetic and /usr/bin/time for the memory figure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
@@ -14,13 +15,12 @@ build="$(cd "${1:-$root/build}" && pwd)"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
-nlgen="$root/../shared/tools/nlgen.py"
+nlgen="$build/bin/nlgen"
 runs=3
 
-for p in tarnix nlsetup nlsetup.lng; do
-  [ -e "$build/bin/$p" ] || { echo "no $build/bin/$p: build tarnix and nlsetup first" >&2; exit 1; }
+for p in tarnix nlsetup nlsetup.lng nlgen; do
+  [ -e "$build/bin/$p" ] || { echo "no $build/bin/$p: build the project first" >&2; exit 1; }
 done
-[ -f "$nlgen" ] || { echo "no generator at $nlgen" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -44,7 +44,7 @@ for n in "${sizes[@]}"; do
   rm -rf "$work"/*
   mkdir -p "$work"/{PROG,NL,TMP,IN,OLD,BBS,LOG}
   for p in tarnix nlsetup nlsetup.lng; do ln -s "$build/bin/$p" "$work/PROG/$p"; done
-  python3 "$nlgen" nodelist -n "$n" --seed 7 --out-dir "$work/NL" >/dev/null
+  "$nlgen" nodelist -n "$n" --seed 7 --out-dir "$work/NL" 2>/dev/null
   list=$(ls "$work"/NL/NODELIST.*)
   cat >"$work/PROG/TARNIX.CFG" <<CFG
 LSTPATH F:\\NL

@@ -42,5 +42,5 @@ function(tx_tests name folder)
   tx_stage_headers(${name} ${folder} PRIVATE)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TX_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
+    PROPERTIES ENVIRONMENT "TX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TX_TEST_DATA_DIR=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()

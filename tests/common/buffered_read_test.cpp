@@ -6,7 +6,7 @@
 #include "common/buffered_file.h"
 #include "common/errors.h"
 #include "common/exitproc.h"
-#include "tests/common/recording_sink.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
 namespace {

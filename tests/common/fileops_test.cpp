@@ -9,7 +9,7 @@
 #include "common/fileops.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "tests/common/recording_sink.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "common/errors.h"
 #include "common/exitproc.h"
-#include "tests/common/recording_sink.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/textout.h"
-#include "tests/common/recording_sink.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 

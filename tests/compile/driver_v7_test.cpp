@@ -193,13 +193,7 @@ TEST_F(CompileV7, FidoUserListsEveryNameWithItsAddress) {
 
 // The real list of 2 May 2014, compiled as a mailer would read it back.
 TEST_F(CompileV7, TheRealNodelistIsFoundNodeByNode) {
-  std::string path = SharedDataDir() + "/real/NODELIST.122";
-  std::string text;
-  try {
-    text = ReadHostFile(path);
-  } catch (...) {
-    GTEST_SKIP() << "the real nodelist is not beside the project (" << path << ")";
-  }
+  std::string text = ReadTestData("real/NODELIST.122");
   AddList("NODELIST");
   WriteList("NODELIST.122", text);
   std::vector<std::string> log = Compile();

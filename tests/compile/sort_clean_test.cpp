@@ -49,7 +49,7 @@ TEST_F(CleanWorkFilesTest, TargetInUseIsReportedAndNoTargetIsDeleted) {
   EXPECT_TRUE(scratch.Exists("V7/NODEX.NDX"));
   EXPECT_EQ(scratch.ReadFile("V7/NODEX.DAT"), "data");
   // The probe is silent: the caller words the in-use line.
-  EXPECT_EQ(output.Text, "");
+  EXPECT_EQ(output.Text(), "");
   plat::Close(holder);
   EXPECT_EQ(tx::CleanWorkFiles(work, kTargets), 0);
   EXPECT_FALSE(scratch.Exists("V7/NODEX.DAT"));

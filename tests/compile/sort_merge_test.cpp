@@ -152,7 +152,7 @@ TEST_F(SortMergeTest, OutputThatCannotBeCreatedIsReportedAndReturned) {
   int rc = tx::ExternalSort(kByKey, work).Merge(false, true, count, "C:\\NOWHERE\\OUT", 1);
   EXPECT_EQ(rc, 3);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(output.Text, "1Unexpected error 3 Path not found\n1Caused by C:\\NOWHERE\\OUT\n");
+  EXPECT_EQ(output.Text(), "1Unexpected error 3 Path not found\n1Caused by C:\\NOWHERE\\OUT\n");
   EXPECT_EQ(tx::FirstErrorCode(), 3);
   // The fatal handler is back in force afterwards.
   EXPECT_EQ(tx::GetFileErrorHandler(), &tx::FatalReporter);
@@ -162,19 +162,19 @@ TEST_F(SortMergeTest, MissingRunIsReportedWithItsName) {
   ASSERT_EQ(Stream({Rec(1)}), 1);
   int32_t count = 0;
   EXPECT_EQ(Merge(true, count, 2), 2);
-  EXPECT_NE(output.Text.find("1Unexpected error 2 File not found\n1Caused by C:\\TMP\\$ME$0001\n"), std::string::npos)
-      << output.Text;
+  EXPECT_NE(output.Text().find("1Unexpected error 2 File not found\n1Caused by C:\\TMP\\$ME$0001\n"), std::string::npos)
+      << output.Text();
 }
 
 TEST_F(SortMergeTest, AnEarlierErrorOfTheRunDoesNotStopTheMerge) {
   // Some other part of the run recorded an error before the compile phase.
   tx::UnexpectedReporter(5, "C:\\BBS\\FILES.BBS");
-  output.Text.clear();
+  output.Clear();
   ASSERT_EQ(Stream({Rec(2), Rec(1)}), 1);
   int32_t count = 0;
   EXPECT_EQ(Merge(true, count, 1), 0);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(output.Text, "");
+  EXPECT_EQ(output.Text(), "");
 }
 
 struct DuplicateCase {
@@ -287,7 +287,7 @@ TEST_F(SortMergeTest, MergeOutputIsNotWrittenThroughALink) {
   int32_t count = 0;
   EXPECT_NE(Merge(true, count, 1), 0);
   EXPECT_EQ(scratch.ReadFile("victim"), "precious");
-  EXPECT_NE(output.Text.find("1Caused by C:\\TMP\\$ME$.$1\n"), std::string::npos) << output.Text;
+  EXPECT_NE(output.Text().find("1Caused by C:\\TMP\\$ME$.$1\n"), std::string::npos) << output.Text();
 }
 
 TEST_F(SortMergeTest, RunWriteErrorGoesToTheFatalHandler) {
@@ -306,7 +306,7 @@ TEST_F(SortMergeTest, RunWriteErrorGoesToTheFatalHandler) {
   } catch (const tx::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 3);
   }
-  EXPECT_EQ(output.Text, "C:\\MISSING\\$ME$0000 Path not found\n");
+  EXPECT_EQ(output.Text(), "C:\\MISSING\\$ME$0000 Path not found\n");
 }
 
 TEST_F(SortMergeTest, RunNamesAreFourUpperCaseHexDigits) {

@@ -12,6 +12,7 @@
 #include "config/config_image.h"
 #include "platform/files.h"
 #include "tests/config/config_fixtures.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -53,7 +54,7 @@ class ConfigFileTest : public ::testing::Test {
   txtest::ScratchDir scratch;
   plat::File holder;
   uint16_t errorCount = 0;
-  cfgtest::CapturedOutput output;
+  txtest::RecordingSink output;
   cfgtest::RecordingPrompts ui;
 };
 
@@ -63,7 +64,7 @@ TEST_F(ConfigFileTest, LoadReadsWhatASaveWrote) {
   tx::Configuration cfg;
   EXPECT_EQ(Load(cfg), -1);
   EXPECT_EQ(errorCount, 0);
-  EXPECT_EQ(output.Text, "");
+  EXPECT_EQ(output.Text(), "");
   EXPECT_EQ(cfg.LstPath, "C:\\FIDO\\NODELIST\\");
   EXPECT_EQ(cfg.NodelistTable.size(), 2u);
   EXPECT_EQ(cfg.DialTable.Entries.size(), 4u);
@@ -190,7 +191,7 @@ TEST_F(ConfigFileTest, ReadOfAnotherVersionEndsTheProgram) {
   } catch (const tx::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 0);
   }
-  EXPECT_EQ(output.Text, "");
+  EXPECT_EQ(output.Text(), "");
 }
 
 TEST_F(ConfigFileTest, WriteGivesTheImageOfTheSaveAndReportsItsSteps) {

@@ -1,18 +1,9 @@
 #include "tests/config/config_fixtures.h"
 
-#include <sstream>
-
 #include "config/config_image.h"
 #include "config/entry_lists.h"
 
 namespace cfgtest {
-
-std::vector<std::string> CapturedOutput::Lines() const {
-  std::vector<std::string> lines;
-  std::istringstream in(Text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 tx::SetupConfiguration RichSetup() {
   tx::SetupConfiguration s;

@@ -1,6 +1,6 @@
 // Helpers shared by the configuration tests: prompts that record what they
-// were asked, a capture of the program's text output, a configuration with a
-// distinct value in every field, and little-endian readers of raw bytes.
+// were asked, a configuration with a distinct value in every field, and
+// little-endian readers of raw bytes.
 #pragma once
 
 #include <cstdint>
@@ -45,20 +45,6 @@ class RecordingPrompts : public tx::ConfigPrompts {
   std::vector<std::string> AbandonTexts;
   std::vector<ConflictShown> Conflicts;
   std::vector<int> Steps;
-};
-
-// Collects every line written through SayLine while it lives.
-class CapturedOutput : public tx::TextSink {
- public:
-  CapturedOutput() : previous_(tx::SetOutput(this)) {}
-  ~CapturedOutput() override { tx::SetOutput(previous_); }
-  void Write(std::string_view text) override { Text.append(text); }
-  std::vector<std::string> Lines() const;
-
-  std::string Text;
-
- private:
-  tx::TextSink* previous_;
 };
 
 // A configuration in which every field of the fixed blocks and every list

@@ -7,6 +7,7 @@
 #include "common/exitproc.h"
 #include "config/compiled_tables.h"
 #include "tests/config/config_fixtures.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -51,11 +52,11 @@ const LimitCase kCases[] = {
 class TableLimit : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(TableLimit, EndsTheProgramWithTwoLinesWhenOver) {
-  cfgtest::CapturedOutput output;
+  txtest::RecordingSink output;
   const LimitCase& c = GetParam();
   if (!c.FirstLine) {
     EXPECT_NO_THROW(c.Encode());
-    EXPECT_EQ(output.Text, "");
+    EXPECT_EQ(output.Text(), "");
     return;
   }
   try {

@@ -25,13 +25,7 @@ class SetupToTarnix : public TarnixTree {
 };
 
 TEST_F(SetupToTarnix, ATextConfigurationWithIncludedFilesRunsTarnix) {
-  std::string list;
-  try {
-    list = ReadHostFile(SharedDataDir() + "/real/NODELIST.122");
-  } catch (...) {
-    GTEST_SKIP() << "the real nodelist is not beside the project";
-  }
-  dir_.WriteFile("FIDO/NODELIST/NODELIST.122", list);
+  dir_.WriteFile("FIDO/NODELIST/NODELIST.122", ReadTestData("real/NODELIST.122"));
   // Directories given in DOS form and as host paths, in an included file.
   dir_.WriteFile("TX/PATHS.CFG",
                  "LSTPATH c:\\fido\\nodelist\n"

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "bench/nlgen/nlgen.h"
 #include "platform/paths.h"
 #include "query/v7_lookup.h"
 #include "tests/e2e/tarnix_fixture.h"
@@ -27,15 +28,7 @@ class TarnixCompile : public TarnixTree {
     bin.Definitions.push_back({"FidoNet", listName, "", "", 0x81, 0, 7, 0});
     return bin;
   }
-  void CopyRealList() const {
-    std::string text;
-    try {
-      text = ReadHostFile(SharedDataDir() + "/real/NODELIST.122");
-    } catch (...) {
-      GTEST_SKIP() << "the real nodelist is not beside the project";
-    }
-    dir_.WriteFile("FIDO/NODELIST/NODELIST.122", text);
-  }
+  void CopyRealList() const { dir_.WriteFile("FIDO/NODELIST/NODELIST.122", ReadTestData("real/NODELIST.122")); }
   void Script(const std::string& relative, const std::string& body) const {
     dir_.WriteFile(relative, "#!/bin/sh\n" + body);
     chmod(dir_.HostPath(relative).c_str(), 0755);
@@ -46,7 +39,6 @@ class TarnixCompile : public TarnixTree {
 
 TEST_F(TarnixCompile, CompileOnlyBuildsTheIndexAndASecondRunCompilesNothing) {
   CopyRealList();
-  if (IsSkipped()) return;
   Install(WithList());
   RunResult r = Tarnix({"/D"});
   ASSERT_EQ(r.ExitCode, 0) << r.Output;
@@ -66,7 +58,6 @@ TEST_F(TarnixCompile, CompileOnlyBuildsTheIndexAndASecondRunCompilesNothing) {
 
 TEST_F(TarnixCompile, CommandFilesPauseAndResumeTheMailer) {
   CopyRealList();
-  if (IsSkipped()) return;
   TestBin bin = WithList();
   bin.Switches["MAILERTYPE"] = 1;
   Install(bin);
@@ -87,7 +78,6 @@ TEST_F(TarnixCompile, CommandFilesPauseAndResumeTheMailer) {
 
 TEST_F(TarnixCompile, AMissingCommandFileSkipsTheIndex) {
   CopyRealList();
-  if (IsSkipped()) return;
   TestBin bin = WithList();
   bin.Switches["MAILERTYPE"] = 1;
   Install(bin);
@@ -100,7 +90,6 @@ TEST_F(TarnixCompile, AMissingCommandFileSkipsTheIndex) {
 
 TEST_F(TarnixCompile, FrontdoorTasksAreWaitedForUntilTheyAreFrozen) {
   CopyRealList();
-  if (IsSkipped()) return;
   TestBin bin = WithList();
   bin.Switches["MAILERTYPE"] = 2;
   Install(bin);
@@ -136,7 +125,6 @@ TEST_F(TarnixCompile, FrontdoorTasksAreWaitedForUntilTheyAreFrozen) {
 
 TEST_F(TarnixCompile, AnIndexFileHeldByAnotherProcessIsReportedAndTheRunGoesOn) {
   CopyRealList();
-  if (IsSkipped()) return;
   Install(WithList());
   ASSERT_EQ(Tarnix({"/D"}).ExitCode, 0);
   int fd = open(dir_.HostPath("FIDO/NODELIST/NODEX.DAT").c_str(), O_RDONLY);
@@ -151,10 +139,11 @@ TEST_F(TarnixCompile, AnIndexFileHeldByAnotherProcessIsReportedAndTheRunGoesOn) 
 
 // Data offsets above 16 MB must stay right.
 TEST_F(TarnixCompile, AListOfMoreThanSixteenMegabytes) {
-  std::string nlgen = SourceDir() + "/../shared/tools/nlgen.py";
-  if (access(nlgen.c_str(), R_OK) != 0) GTEST_SKIP() << "no generator at " << nlgen;
-  std::string out = dir_.HostPath("FIDO/NODELIST");
-  ASSERT_EQ(std::system(("python3 " + nlgen + " nodelist -n 330000 --seed 3 --out-dir " + out + " >/dev/null 2>&1").c_str()), 0);
+  nlgen::NodelistOptions options;
+  options.Entries = 330000;
+  options.Seed = 3;
+  const std::string listFile = "FIDO/NODELIST/NODELIST.005";
+  nlgen::WriteNodelist(options, dir_.HostPath(listFile));
   Install(WithList());
   RunResult r = Tarnix({"/D"});
   ASSERT_EQ(r.ExitCode, 0) << r.Output;
@@ -163,13 +152,6 @@ TEST_F(TarnixCompile, AListOfMoreThanSixteenMegabytes) {
   ASSERT_GT(dat.size(), 16u << 20);
 
   // The last node lines of the list, walked to from the root.
-  std::string listFile;
-  for (int day = 1; day <= 366 && listFile.empty(); ++day) {
-    char name[32];
-    std::snprintf(name, sizeof name, "FIDO/NODELIST/NODELIST.%03d", day);
-    if (dir_.Exists(name)) listFile = name;
-  }
-  ASSERT_FALSE(listFile.empty());
   std::vector<std::string> lines = Lines(dir_.ReadFile(listFile));
   uint16_t zone = 0, net = 0;
   int checked = 0;

@@ -14,6 +14,7 @@ TarnixTree::TarnixTree() {
 
 void TarnixTree::LinkProgram(const std::string& name) const {
   std::string target = BinDir() + "/" + name;
+  if (access(target.c_str(), F_OK) != 0) ADD_FAILURE() << name << " is not built: " << target;
   if (symlink(target.c_str(), dir_.HostPath("TX/" + name).c_str()) != 0) ADD_FAILURE() << "cannot link " << target;
 }
 

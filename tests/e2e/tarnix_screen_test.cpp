@@ -14,7 +14,8 @@ namespace {
 class TarnixScreen : public TarnixTree {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_EQ(std::system("command -v tmux >/dev/null 2>&1"), 0)
+        << "tmux is not installed (scripts/install-deps installs it); the screen tests need it";
     session_ = "txtest" + std::to_string(getpid());
   }
   void TearDown() override { Tmux("kill-session -t " + session_ + " 2>/dev/null"); }

@@ -174,15 +174,10 @@ TEST_F(NodelistHooks, EmptyFileHasNoHeader) {
 class RealNodelist : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = txtest::SharedDataDir() + "/real/NODELIST.122";
-    try {
-      text = txtest::ReadHostFile(path);
-    } catch (...) {
-      GTEST_SKIP() << "the real nodelist is not there: " << path;
-    }
+    text = txtest::ReadTestData("real/NODELIST.122");
     scratch.WriteFile("NL/NODELIST.122", text);
   }
-  std::string path, text;
+  std::string text;
   txtest::ScratchDir scratch;
 };
 

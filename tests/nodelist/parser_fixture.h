@@ -15,19 +15,13 @@
 #include "compile/v7/v7_record.h"
 #include "config/configuration.h"
 #include "nodelist/parser.h"
+#include "tests/support/recording_sink.h"
 
 namespace txtest {
-
-class CapturedOutput : public tx::TextSink {
- public:
-  void Write(std::string_view text) override { Text += text; }
-  std::string Text;
-};
 
 class ParserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousSink_ = tx::SetOutput(&output);
     cfg.MaxBaud = 9600;
     // The identity of the Version7 alphabet, as nlsetup always writes it.
     for (const char* p = tx::kV7Alphabet; *p != 0; ++p) {
@@ -36,8 +30,6 @@ class ParserTest : public ::testing::Test {
       if (c >= 'A' && c <= 'Z') cfg.V7XlatTable[c - 'A' + 'a'] = c;
     }
   }
-  void TearDown() override { tx::SetOutput(previousSink_); }
-
   // A new compilation and a new list; the configuration is read from here on.
   void Start(uint16_t target, uint16_t listKind = tx::kListNodelist, uint16_t zone = 2,
              std::string_view separator = ", ", uint8_t defaultExclusion = 0) {
@@ -75,10 +67,7 @@ class ParserTest : public ::testing::Test {
   tx::CountingReport report;
   std::unique_ptr<tx::NodelistParser> parser;
   std::unique_ptr<tx::V7DataRecordStep> v7Step;
-  CapturedOutput output;
-
- private:
-  tx::TextSink* previousSink_ = nullptr;
+  RecordingSink output;
 };
 
 }  // namespace txtest

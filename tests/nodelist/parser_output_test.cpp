@@ -29,7 +29,7 @@ class ReportLineErrorTest : public ParserTest, public ::testing::WithParamInterf
 
 TEST_P(ReportLineErrorTest, WritesTwoLinesAndCountsAWarning) {
   tx::ReportLineError(report, "Pvt,12,", "NODELIST.122", 1234, GetParam().Status);
-  EXPECT_EQ(output.Text, std::string("1NODELIST.122 (#1234) ") + GetParam().Text + "\n1Pvt,12,\n");
+  EXPECT_EQ(output.Text(), std::string("1NODELIST.122 (#1234) ") + GetParam().Text + "\n1Pvt,12,\n");
   EXPECT_EQ(report.Warnings, 1);
 }
 
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, ReportLineErrorTest,
 TEST_F(ParserTest, ReportLineErrorIsSilentForStatusesZeroAndOne) {
   tx::ReportLineError(report, "x", "LIST", 1, 0);
   tx::ReportLineError(report, "x", "LIST", 1, 1);
-  EXPECT_EQ(output.Text, "");
+  EXPECT_EQ(output.Text(), "");
   EXPECT_EQ(report.Warnings, 0);
 }
 

@@ -1,5 +1,5 @@
 // The real nodelist of day 122 through the parser for Version7.
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 
@@ -32,8 +32,7 @@ std::string AsAlphabet(std::string_view text) {
 }
 
 TEST_F(ParserTest, RealNodelistParsesCleanlyAndEveryRecordDecodesToItsEntry) {
-  std::ifstream in(SharedDataDir() + "/real/NODELIST.122", std::ios::binary);
-  if (!in) GTEST_SKIP() << "../shared/data/real/NODELIST.122 is not there";
+  std::istringstream in(ReadTestData("real/NODELIST.122"));
   cfg.UseRouting = 0;
   Start(tx::kTargetV7, tx::kListNodelist, 2);
 

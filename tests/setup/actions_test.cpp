@@ -29,7 +29,7 @@ class ActionTest : public ::testing::Test {
   }
 
   ScratchDir dir;
-  CapturedText out;
+  RecordingSink out;
   tx::SetupState state;
   tx::ui::SetupPrompts prompts;
 };

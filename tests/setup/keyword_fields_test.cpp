@@ -61,7 +61,7 @@ TEST(PathKeywordDefaultDrives, HostAndRelativePaths) {
   dir.WriteFile("TARNIX.CFG", "LSTPATH /home/fido/nodelist\nINBOUND inbound\n");
   tx::SetupConfiguration setup;
   tx::SetNewConfigurationDefaults(setup);
-  CapturedText out;
+  RecordingSink out;
   RecordingPrompts prompts;
   tx::ReadTextConfiguration(cfg, setup, prompts);
   EXPECT_EQ(setup.Blocks.LstPath, "C:\\HOME\\FIDO\\NODELIST\\");

@@ -56,7 +56,7 @@ class LanguageTest : public ::testing::Test {
   }
 
   ScratchDir dir;
-  CapturedText out;
+  RecordingSink out;
 };
 
 TEST_F(LanguageTest, LoadsTheThreeTables) {

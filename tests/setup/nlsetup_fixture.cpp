@@ -6,7 +6,7 @@ namespace txtest {
 
 void NlsetupTree::SetUp() {
   std::string program = BinDir() + "/nlsetup";
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "bin/nlsetup is not built";
+  ASSERT_TRUE(std::filesystem::exists(program)) << "nlsetup is not built: " << program;
   std::filesystem::create_symlink(program, dir.HostPath("nlsetup"));
   dir.WriteFile("nlsetup.lng", ReadHostFile(BinDir() + "/nlsetup.lng"));
 }

@@ -27,9 +27,9 @@ class NlsetupOnTerminal : public NlsetupTree {
  protected:
   void SetUp() override {
     NlsetupTree::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     tmux_ = FindOnPath("tmux");
-    if (tmux_.empty()) GTEST_SKIP() << "tmux is not installed; the terminal test needs it";
+    ASSERT_FALSE(tmux_.empty()) << "tmux is not installed (scripts/install-deps installs it); the terminal test needs it";
     socket_ = "txtest-nlsetup-" + std::to_string(getpid());
   }
 

@@ -4,18 +4,6 @@
 
 namespace txtest {
 
-std::vector<std::string> CapturedText::Lines() const {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text_.size()) {
-    size_t end = text_.find('\n', start);
-    if (end == std::string::npos) end = text_.size();
-    lines.push_back(text_.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 int ReaderTest::Read(std::string_view text, std::string_view file) {
   std::string relative(file);
   dir.WriteFile(relative, text);

@@ -11,24 +11,10 @@
 #include "common/textout.h"
 #include "config/configfile.h"
 #include "setup/reader/text_reader.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
 namespace txtest {
-
-// Collects everything written through the text output while it lives.
-class CapturedText : public tx::TextSink {
- public:
-  CapturedText() : saved_(tx::SetOutput(this)) {}
-  ~CapturedText() override { tx::SetOutput(saved_); }
-  void Write(std::string_view text) override { text_ += text; }
-  const std::string& Text() const { return text_; }
-  std::vector<std::string> Lines() const;
-  void Clear() { text_.clear(); }
-
- private:
-  tx::TextSink* saved_;
-  std::string text_;
-};
 
 struct DefinitionReport {
   tx::DefinitionProblem problem;
@@ -54,7 +40,7 @@ class ReaderTest : public ::testing::Test {
 
   ScratchDir dir;
   tx::SetupConfiguration setup;
-  CapturedText out;
+  RecordingSink out;
   RecordingPrompts prompts;
   tx::ReaderOptions options{3, 10};
 };

@@ -86,10 +86,16 @@ std::string SourceDir() {
   return s ? s : TX_SOURCE_DIR_DEFAULT;
 }
 
-std::string SharedDataDir() {
-  const char* s = getenv("TX_SHARED_DIR");
-  std::string base = s ? s : SourceDir() + "/../shared";
-  return base + "/data";
+std::string TestDataDir() {
+  const char* s = getenv("TX_TEST_DATA_DIR");
+  return s ? s : SourceDir() + "/tests/data";
+}
+
+std::string ReadTestData(const std::string& relative) {
+  std::string path = TestDataDir() + "/" + relative;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw std::runtime_error("the test data file " + path + " is missing");
+  return ReadHostFile(path);
 }
 
 std::string BinDir() {

@@ -35,8 +35,14 @@ class ScratchDir {
 std::string ReadHostFile(const std::string& path);
 void WriteHostFile(const std::string& path, std::string_view content);
 
-// ../shared/data beside the project (from TX_SHARED_DIR or the source tree).
-std::string SharedDataDir();
+// The project's test data, tests/data (TX_TEST_DATA_DIR, else in the source
+// tree).
+std::string TestDataDir();
+// A file of the test data by its path below tests/data ("real/NODELIST.122");
+// throws with the path it looked for when the file is not there, which fails
+// the test: a missing fixture is a fault of the checkout, never a reason to
+// skip.
+std::string ReadTestData(const std::string& relative);
 // The build's bin directory (TX_BIN_DIR).
 std::string BinDir();
 std::string SourceDir();

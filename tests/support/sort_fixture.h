@@ -15,25 +15,18 @@
 #include "common/errors.h"
 #include "common/textout.h"
 #include "compile/sort.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
 namespace txtest {
 
 class SortTest : public ::testing::Test {
  protected:
-  class Capture : public tx::TextSink {
-   public:
-    void Write(std::string_view text) override { Text += text; }
-    std::string Text;
-  };
-
   void SetUp() override {
     scratch.MakeDirs("TMP");
-    savedSink_ = tx::SetOutput(&output);
     tx::ResetFirstErrorCode();
   }
   void TearDown() override {
-    tx::SetOutput(savedSink_);
     tx::ResetFirstErrorCode();
   }
 
@@ -48,13 +41,10 @@ class SortTest : public ::testing::Test {
   std::string ReadTmp(const std::string& name) const { return scratch.ReadFile("TMP/" + name); }
 
   ScratchDir scratch;
-  Capture output;
+  RecordingSink output;
   // The work directory of the sorts, and the progress they showed.
   tx::SortWork work{"C:\\TMP\\", [this](int32_t value, int32_t total) { shown.push_back({value, total}); }};
   std::vector<std::pair<int32_t, int32_t>> shown;
-
- private:
-  tx::TextSink* savedSink_ = nullptr;
 };
 
 // Records as one byte string, `size` bytes each.
