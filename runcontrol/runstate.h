@@ -30,6 +30,8 @@ struct RunState {
   uint32_t StartTime = 0;
   // The full path of the running program, upper case, DOS form.
   std::string ProgramPath;
+  // The directory of TARNIX.BIN and TARNIX.DAT, with its backslash.
+  std::string HomeDir;
   // The command interpreter, as messages and %COMSPEC show it.
   std::string ComSpec;
 

@@ -61,6 +61,7 @@ void SetUpUnits(TarnixRun& tarnix, const std::vector<std::string>& arguments, co
   }
   tarnix.Run.ComSpec = interpreter.Path;
   tarnix.Run.ProgramPath = FindProgramPath(argv0);
+  tarnix.Run.HomeDir = DirectoryOf(tarnix.Run.ProgramPath);
 }
 
 void ApplySecondPass(const CommandLine& line, const Configuration& cfg, RunState& run) {
@@ -110,7 +111,7 @@ void MakeWorkDirectory(TarnixRun& tarnix) {
 
 void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::string>& arguments) {
   RunState& run = tarnix.Run;
-  std::string binPath = DirectoryOf(run.ProgramPath) + "TARNIX.BIN";
+  std::string binPath = run.HomeDir + "TARNIX.BIN";
 
   CommandLine line = ReadCommandLine(arguments);
   if (line.Help) ShowHelpScreen(tarnix.Screen, run);
