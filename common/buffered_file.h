@@ -2,7 +2,8 @@
 // read and written.
 //
 // A file is read by lines or by records through a buffer the caller sizes, or
-// written through it. The transfer of one block between buffer and disk is a
+// written through it. A line ends at CR LF, at a CR alone or, as text files
+// on this host do, at an LF alone. The transfer of one block between buffer and disk is a
 // replaceable hook (the nodelist reader strips end-of-file characters and sums
 // the CRC there; the sort stream sorts the buffer and writes it as a run). An
 // object opened without a name has no file: it is a buffer in front of its
@@ -35,6 +36,9 @@ enum BufferedMode : uint32_t {
   // Bits 8-15 are copied into Options when reading:
   kModeZeroTerminated = 0x100,  // lines end with a zero byte instead of CR
   kModeCutLineEnds = 0x200,     // line ends are cut and the line zero-terminated
+  // A line longer than the buffer is handed out cut, with LineCut set, and
+  // the rest of it skipped, instead of being error 111.
+  kModeSkipLongLines = 0x400,
 
   kModeReadRecords = 0x41,
   kModeReadLines = 0x241,
@@ -46,6 +50,9 @@ enum BufferedMode : uint32_t {
 enum BufferedOption : uint8_t {
   kOptZeroTerminated = 0x01,
   kOptCutLineEnds = 0x02,
+  kOptSkipLongLines = 0x04,
+  kOptSkippingRest = 0x08,  // the rest of a cut line is still to be skipped
+  kOptPendingLF = 0x10,     // an LF that may follow the last CR is to be skipped
   kOptFlushing = 0x20,
   kOptDiskExhausted = 0x40,
   kOptWriting = 0x80,
@@ -111,6 +118,7 @@ class BufferedFile {
   uint8_t Options = 0;
   BlockHook Hook = nullptr;
   int32_t LineCount = 0;
+  uint8_t LineCut = 0;  // the line just read was longer than the buffer
   uint32_t Mode = 0;
   int32_t FileSize = 0;
   int32_t ProgressStep = 0;
@@ -121,6 +129,8 @@ class BufferedFile {
  private:
   int OpenName(std::string_view name);
   int Refill();
+  int SkipRestOfLine();
+  int SkipPendingLF();
   int Fail(int code);
   void ProgressRule();
 

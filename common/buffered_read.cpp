@@ -11,7 +11,62 @@ constexpr int kErrNotOpen = 103;
 constexpr uint8_t kCR = 0x0D;
 constexpr uint8_t kLF = 0x0A;
 
+// The first line end in [from, from + n): a CR, or an LF that comes first.
+const uint8_t* FindLineEnd(const uint8_t* from, size_t n) {
+  const void* cr = std::memchr(from, kCR, n);
+  const size_t before = cr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - from) : n;
+  const void* lf = std::memchr(from, kLF, before);
+  return static_cast<const uint8_t*>(lf ? lf : cr);
+}
+
 }  // namespace
+
+// Drops the rest of a line that was handed out cut, its line end included.
+int BufferedFile::SkipRestOfLine() {
+  for (;;) {
+    if (Pending == 0) {
+      if (Options & kOptDiskExhausted) break;
+      int rc = Refill();
+      if (rc != 0) return rc;
+      if (Pending == 0) break;
+    }
+    const uint8_t* end = FindLineEnd(Cursor, static_cast<size_t>(Pending));
+    if (!end) {
+      Advance32(Position, Pending);
+      Cursor += Pending;
+      Pending = 0;
+      continue;
+    }
+    int32_t taken = static_cast<int32_t>(end - Cursor) + 1;
+    if (*end == kCR) {
+      if (taken == Pending && !(Options & kOptDiskExhausted)) {
+        int rc = Refill();  // the LF may be the first byte of the next block
+        if (rc != 0) return rc;
+      }
+      if (taken < Pending && Cursor[taken] == kLF) ++taken;
+    }
+    Advance32(Position, taken);
+    Cursor += taken;
+    Pending -= taken;
+    break;
+  }
+  Options &= static_cast<uint8_t>(~kOptSkippingRest);
+  return 0;
+}
+
+int BufferedFile::SkipPendingLF() {
+  Options &= static_cast<uint8_t>(~kOptPendingLF);
+  if (Pending == 0 && !(Options & kOptDiskExhausted)) {
+    int rc = Refill();
+    if (rc != 0) return rc;
+  }
+  if (Pending > 0 && *Cursor == kLF) {
+    Advance32(Position, 1);
+    ++Cursor;
+    --Pending;
+  }
+  return 0;
+}
 
 int BufferedFile::Refill() {
   if (Pending > 0 && Cursor != Buffer) std::memmove(Buffer, Cursor, static_cast<size_t>(Pending));
@@ -44,8 +99,12 @@ int BufferedFile::Read(int32_t n) {
     Length = 0;
     return Fail(kErrBufferTooSmall);
   }
+  LineCut = 0;
   int rc = 0;
-  if (!(Options & kOptDiskExhausted) && (Pending == 0 || n > Pending)) rc = Refill();
+  if (n == 0 && (Options & kOptSkippingRest)) rc = SkipRestOfLine();
+  if (rc == 0 && n == 0 && (Options & kOptPendingLF)) rc = SkipPendingLF();
+  RecordStart = Position;
+  if (rc == 0 && !(Options & kOptDiskExhausted) && (Pending == 0 || n > Pending)) rc = Refill();
   if (rc != 0) {
     // A caller whose handler returns loops until AtEnd; a failing disk must
     // not keep it there.
@@ -66,31 +125,38 @@ int BufferedFile::Read(int32_t n) {
     taken = n;
   } else {
     const bool zeroTerminated = (Options & kOptZeroTerminated) != 0;
-    const uint8_t terminator = zeroTerminated ? 0 : kCR;
     int32_t searched = 0;  // bytes at Cursor already known to hold no terminator
     for (;;) {
-      const void* hit = std::memchr(Cursor + searched, terminator, static_cast<size_t>(Pending - searched));
+      const size_t left = static_cast<size_t>(Pending - searched);
+      const void* hit = zeroTerminated ? std::memchr(Cursor + searched, 0, left) : FindLineEnd(Cursor + searched, left);
       if (hit) {
         auto at = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - Cursor);
-        if (terminator == kCR && at == Pending - 1 && !(Options & kOptDiskExhausted)) {
+        const bool cr = !zeroTerminated && Cursor[at] == kCR;
+        if (cr && at == Pending - 1 && !(Options & kOptDiskExhausted)) {
           // The LF of this CR may be the first byte of the next block.
-          if (Pending == BufferSize) {
+          if (Pending == BufferSize && (Options & kOptSkipLongLines)) {
+            // The line fits but its LF cannot be looked at: it is dropped,
+            // when it comes, before the next line.
+            Options |= kOptPendingLF;
+          } else if (Pending == BufferSize) {
             // No room for it: the line and its line end do not fit.
             AtEnd = 1;
             Length = 0;
             return Fail(kErrBufferTooSmall);
           }
-          rc = Refill();
-          if (rc != 0) break;
-          searched = at;
-          continue;
+          if (!(Options & kOptPendingLF)) {
+            rc = Refill();
+            if (rc != 0) break;
+            searched = at;
+            continue;
+          }
         }
         taken = at + 1;
         if (Options & kOptCutLineEnds) {
           Cursor[at] = 0;
           cut = 1;
         }
-        if (taken < Pending && Cursor[taken] == kLF) {
+        if (cr && taken < Pending && Cursor[taken] == kLF) {
           ++taken;
           if (Options & kOptCutLineEnds) ++cut;
         }
@@ -106,6 +172,17 @@ int BufferedFile::Read(int32_t n) {
         break;
       }
       if (Pending == BufferSize) {
+        if (Options & kOptSkipLongLines) {
+          // What fits is handed out, one byte given up for the zero; the
+          // rest is skipped before the next line.
+          taken = Pending;
+          Cursor[Pending - 1] = 0;
+          cut = 1;
+          LineCut = 1;
+          Options |= kOptSkippingRest;
+          ++LineCount;
+          break;
+        }
         AtEnd = 1;
         Length = 0;
         return Fail(kErrBufferTooSmall);

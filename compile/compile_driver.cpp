@@ -192,6 +192,9 @@ void WriteIncludedLists(const RunContext& ctx, uint16_t target, std::string_view
   for (const NodelistDef& def : ctx.Cfg.NodelistTable) {
     if (!TakesPart(def, target)) continue;
     const ListRun& list = ctx.ListOf(def);
+    // A list that could not be read is left out, so the next run builds the
+    // index again.
+    if (list.Unreadable) continue;
     std::string line = ListDirectory(ctx.Cfg, def) + list.CurrentFile + " " +
                        std::to_string(static_cast<int32_t>(list.CurrentFileTime)) + "\r\n";
     file.Write(line.data(), static_cast<int32_t>(line.size()));

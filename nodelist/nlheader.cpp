@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kHeaderCrLimit = 100;  // the header's CR lies below this offset
 constexpr uint8_t kCR = 0x0D;
+constexpr uint8_t kLF = 0x0A;
 constexpr uint8_t kEof = 0x1A;
 constexpr size_t kCrcFieldWidth = 5;
 constexpr size_t kShortestTextWithCrc = 9;
@@ -157,9 +158,13 @@ bool TakeDayNumber(const std::string& text, uint16_t& day) {
 // Fills `header` from a first block; false when the block has no header.
 bool ParseHeader(const uint8_t* block, size_t length, NodelistHeader& header) {
   const size_t scan = length < kHeaderCrLimit ? length : kHeaderCrLimit;
-  const void* cr = scan ? std::memchr(block, kCR, scan) : nullptr;
-  if (!cr) return false;
-  const auto crAt = static_cast<size_t>(static_cast<const uint8_t*>(cr) - block);
+  // The header line ends at its CR LF or, in a list that went through a
+  // Linux tool, at an LF alone.
+  size_t crAt = 0;
+  while (crAt < scan && block[crAt] != kCR && block[crAt] != kLF) ++crAt;
+  if (crAt == scan) return false;
+  // After a CR the body starts two bytes on, the pair taken to be CR LF.
+  const size_t lineEnd = block[crAt] == kLF ? 1 : 2;
   std::string text(reinterpret_cast<const char*>(block), crAt);
   const uint16_t headerCrc = Crc16Update(0, block, crAt);
   for (char& c : text)
@@ -167,7 +172,7 @@ bool ParseHeader(const uint8_t* block, size_t length, NodelistHeader& header) {
   if (!(WordAt(text, 0, ";A") || WordAt(text, 0, ";S"))) return false;
 
   header = NodelistHeader{};
-  const size_t bodyStart = crAt + 2;  // past the CR LF pair
+  const size_t bodyStart = crAt + lineEnd;
   if (bodyStart < length) header.RunningCrc = Crc16Update(0, block + bodyStart, length - bodyStart);
   header.HeaderCrc = headerCrc;
   for (char& c : text)

@@ -29,6 +29,7 @@ struct ListRun {
   int32_t CurrentFileSize = 0;
   uint8_t DateOrder = 0;  // 1 for the newest list file, 2 for the next, ...
   bool Missing = false;   // no list file was found
+  bool Unreadable = false;  // found, but it could not be opened for reading
 };
 
 class RunContext final : public RunReport {

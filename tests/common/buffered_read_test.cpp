@@ -66,6 +66,12 @@ std::string ManyLines() {
   return text;
 }
 
+std::string ManyLinesLf() {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "1:" + std::to_string(i) + "/" + std::string(i % 37, 'x') + "\n";
+  return text;
+}
+
 std::vector<std::string> ManyLinesCut() {
   std::vector<std::string> lines;
   for (int i = 0; i < 300; ++i) lines.push_back("1:" + std::to_string(i) + "/" + std::string(i % 37, 'x'));
@@ -82,7 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LastLineWithoutCr", "a\r\nlast", 0x241, 64, {"a", "last"}},
         LineCase{"LastLineWithoutCrKept", "a\r\nlast", 0x41, 64, {"a\r\n", "last"}},
         LineCase{"CrWithoutLf", "a\rb\r", 0x241, 64, {"a", "b"}},
-        LineCase{"LfAloneIsNoLineEnd", "a\nb\n", 0x241, 64, {"a\nb\n"}},
+        // Lists that went through a Linux tool have LF line ends.
+        LineCase{"LfAloneEndsALine", "a\nb\n", 0x241, 64, {"a", "b"}},
+        LineCase{"LfAloneKept", "a\nb\n", 0x41, 64, {"a\n", "b\n"}},
+        LineCase{"MixedLineEnds", "a\r\nb\nc\rd\n\re", 0x241, 64, {"a", "b", "c", "d", "", "e"}},
+        LineCase{"LfLinesAcrossBlocks", ManyLinesLf(), 0x241, 45, ManyLinesCut()},
+        // Too long for the buffer: cut, the rest skipped, the next lines whole.
+        LineCase{"LongLineCutAndSkipped", "ab\r\n" + std::string(40, 'x') + "\r\nnext\r\n", 0x641, 16,
+                 {"ab", std::string(15, 'x'), "next"}},
+        LineCase{"LongLfLineCutAndSkipped", std::string(40, 'y') + "\nnext\n", 0x641, 16, {std::string(15, 'y'), "next"}},
+        LineCase{"LongLastLineWithoutEnd", "ab\r\n" + std::string(40, 'z'), 0x641, 16, {"ab", std::string(15, 'z')}},
+        LineCase{"LineAndCrFillTheBuffer", "1234567\r\nnext\r\n", 0x641, 8, {"1234567", "next"}},
+        LineCase{"LineAndCrFillTheBufferCrAlone", "1234567\rnext\r\n", 0x641, 8, {"1234567", "next"}},
         LineCase{"EmptyLines", "\r\n\r\nx\r\n", 0x241, 64, {"", "", "x"}},
         LineCase{"EmptyFile", "", 0x241, 64, {}},
         // The CR is the last byte of the first block; its LF opens the next.
@@ -128,6 +145,24 @@ TEST_F(BufferedReading, PositionsFollowTheBytesTaken) {
   EXPECT_EQ(f.Position, 9);
   f.Read(0);
   EXPECT_EQ(f.Position, 10);
+}
+
+TEST_F(BufferedReading, ACutLineIsMarkedAndPositionsStayExact) {
+  const std::string text = "ab\r\n" + std::string(40, 'x') + "\r\nnext\r\n";
+  scratch.WriteFile("LONG.TXT", text);
+  BufferedFile f;
+  ASSERT_EQ(f.Open("C:\\LONG.TXT", tx::kModeReadLines | tx::kModeSkipLongLines, 16), 0);
+  ASSERT_EQ(f.Read(0), 0);
+  EXPECT_EQ(f.LineCut, 0);
+  ASSERT_EQ(f.Read(0), 0);
+  EXPECT_EQ(f.LineCut, 1);
+  EXPECT_EQ(f.LineCount, 2);
+  ASSERT_EQ(f.Read(0), 0);
+  EXPECT_EQ(f.LineCut, 0);
+  EXPECT_EQ(Current(f), "next");
+  EXPECT_EQ(f.RecordStart, 4 + 42);
+  EXPECT_EQ(f.Position, static_cast<int32_t>(text.size()));
+  EXPECT_EQ(f.LineCount, 3);
 }
 
 TEST_F(BufferedReading, LineLongerThanTheBufferFailsWith111) {

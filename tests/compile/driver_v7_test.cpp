@@ -1,5 +1,6 @@
 // The compile phase with the Version7 index, run in-process on scratch trees.
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utime.h>
@@ -259,6 +260,62 @@ TEST_F(CompileV7, TheRealNodelistIsFoundNodeByNode) {
     ++checked;
   }
   EXPECT_EQ(checked, 2687 - 106);
+}
+
+}  // namespace
+}  // namespace txtest
+
+namespace txtest {
+namespace {
+
+// The real list as a Linux tool leaves it: LF line ends.
+TEST_F(CompileV7, AListWithLfLineEndsIsCompiledAndItsCrcReported) {
+  std::string text = ReadTestData("real/NODELIST.122");
+  std::string lf;
+  for (char c : text)
+    if (c != '\r') lf += c;
+  AddList("NODELIST");
+  WriteList("NODELIST.122", text);
+  Compile();
+  const std::string dat = dir_.ReadFile("NL/NODEX.DAT"), ndx = dir_.ReadFile("NL/NODEX.NDX");
+  WriteList("NODELIST.122", lf);
+  std::vector<std::string> log = Compile(true);
+  EXPECT_EQ(ctx_.Counters.Included, 2687u - 106u) << log_.Text();
+  EXPECT_TRUE(HasLineStarting(log, "1NODELIST.122, CRC fails #")) << "the list is not the one published";
+  EXPECT_FALSE(HasLineStarting(log, "1NODELIST.122 (#")) << log_.Text();
+  // The same entries in the same places.
+  EXPECT_EQ(dir_.ReadFile("NL/NODEX.DAT"), dat);
+  EXPECT_EQ(dir_.ReadFile("NL/NODEX.NDX"), ndx);
+}
+
+TEST_F(CompileV7, ALineLongerThanTheBufferIsAMalformedLineAndTheRunGoesOn) {
+  AddList("NODELIST");
+  std::string text = kSmallList;
+  text.insert(text.find(",3,Third"), ",2," + std::string(40000, 'L') + ",Town,Op,-Unpublished-,300\r\n");
+  WriteList("NODELIST.130", text);
+  std::vector<std::string> log = Compile();
+  EXPECT_TRUE(HasLine(log, "1NODELIST.130 (#5) Invalid line")) << log_.Text();
+  EXPECT_EQ(run_.WarningCount, 1);
+  EXPECT_TRUE(tx::FindV7Node("C:\\NL\\NODEX.NDX", 2, 280, 3, 0).Found) << "the line after it is read";
+  EXPECT_FALSE(tx::FindV7Node("C:\\NL\\NODEX.NDX", 2, 280, 2, 0).Found);
+  // The log shows only the start of such a line.
+  for (const auto& l : log) EXPECT_LE(l.size(), 300u);
+}
+
+TEST_F(CompileV7, AListThatCannotBeReadIsReportedAndTheOthersAreBuilt) {
+  AddList("NODELIST");
+  AddList("OTHER");
+  WriteList("NODELIST.130", kSmallList);
+  // A FIFO is never opened for reading (a reader would wait on it for ever).
+  ASSERT_EQ(mkfifo(dir_.HostPath("NL/OTHER.130").c_str(), 0644), 0);
+  std::vector<std::string> log = Compile();
+  EXPECT_EQ(run_.ErrorCount, 1) << log_.Text();
+  EXPECT_TRUE(HasLineStarting(log, "5V7 active for ")) << log_.Text();
+  EXPECT_TRUE(tx::FindV7Node("C:\\NL\\NODEX.NDX", 2, 280, 3, 0).Found);
+  // The included-lists file leaves the unread list out: the next run tries again.
+  EXPECT_EQ(dir_.ReadFile("NL/INCLUDED.V7").find("OTHER"), std::string::npos);
+  Compile();
+  EXPECT_TRUE(HasLineStarting(log_.Lines(), "5V7 active for "));
 }
 
 }  // namespace

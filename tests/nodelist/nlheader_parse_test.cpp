@@ -131,6 +131,14 @@ TEST(HeaderBlock, BodyCrcSkipsTwoBytesAfterTheCr) {
   EXPECT_EQ(h.StatedCrc, 12345);
 }
 
+TEST(HeaderBlock, AnLfAloneEndsTheHeaderLine) {
+  NodelistHeader h = Parse(";A x : 12345\nbody\n");
+  EXPECT_EQ(h.StatedCrc, 12345);
+  EXPECT_EQ(h.CrcActive, 1);
+  EXPECT_EQ(h.RunningCrc, Crc("body\n"));
+  EXPECT_EQ(h.HeaderCrc, Crc(";A x : 12345"));
+}
+
 TEST(HeaderBlock, HeaderCrcIsOfTheTextAsStored) {
   const std::string line = ";A Nodelist (mixed Case) : 12345";
   NodelistHeader h = Parse(line + "\r\n");
