@@ -100,14 +100,20 @@ class ExternalSort {
 
   // Merges runs 0 .. runCount-1 into `outputName`; `count` receives the
   // number of records written there. Passes of at most ten inputs; every
-  // exhausted run is deleted. File errors are written as "1Unexpected error "
+  // exhausted run is deleted. A run this sort wrote that is missing or not
+  // of the size it was written with is an error (2, or 100 for a short one),
+  // never a merge that quietly drops records. File errors are written as "1Unexpected error "
   // and "1Caused by " lines and stop the merge; the first one is returned
   // (0 = success). No runs: nothing is created and count is 0.
   int Merge(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName, int runCount) const;
 
  private:
+  friend struct SortRunLog;
   SortSpec spec_;
   const SortWork* work_;
+  // The size of each run as it was written (those of this sort's stream and
+  // of its merge passes).
+  mutable std::vector<int64_t> runBytes_;
 };
 
 // Deletes every "$ME$*.*" of the work directory. Then, with checkTargets,

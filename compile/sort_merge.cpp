@@ -13,6 +13,7 @@
 #include "common/errors.h"
 #include "common/fileops.h"
 #include "compile/sort.h"
+#include "compile/sort_run_log.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -190,6 +191,18 @@ int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const
   return 0;
 }
 
+// A run that this sort wrote must be there, whole: another program or a
+// crash that removed or cut it would otherwise cost records without a word.
+int CheckRunSize(const ExternalSort& sort, int run) {
+  const int64_t expected = SortRunLog::Written(sort, run);
+  if (expected < 0) return 0;
+  const std::string name = sort.Work().RunFileName(run);
+  int64_t size = 0;
+  int rc = plat::GetFileSize(name, size);
+  if (rc == 0 && size != expected) rc = plat::kErrRead;
+  return rc == 0 ? 0 : GetFileErrorHandler()(rc, name);
+}
+
 }  // namespace
 
 int ExternalSort::Merge(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName,
@@ -214,6 +227,8 @@ int ExternalSort::Merge(bool showProgress, bool dropDuplicates, int32_t& count, 
     while (in.Open < kMergeWays && next < runCount && buffer >= size && buffer <= FreeForInputs()) {
       BufferedFile& file = in.Files[static_cast<size_t>(in.Open)];
       const int run = next++;
+      error = CheckRunSize(*this, run);
+      if (error != 0) break;
       error = file.Open(work.RunFileName(run), kModeReadRecords, static_cast<int32_t>(buffer));
       if (error == 0) error = file.Read(size);
       if (error != 0) {
@@ -247,6 +262,7 @@ int ExternalSort::Merge(bool showProgress, bool dropDuplicates, int32_t& count, 
     in.CloseAll();
     int closed = out.Close(true);
     if (error == 0) error = closed;
+    if (!final) SortRunLog::Note(*this, runCount - 1, static_cast<int64_t>(written) * size);
     if (final) count = written;
   }
 

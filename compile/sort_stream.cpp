@@ -2,6 +2,7 @@
 // buffer into one sorted run file.
 #include "common/errors.h"
 #include "compile/sort.h"
+#include "compile/sort_run_log.h"
 #include "platform/files.h"
 
 namespace tx {
@@ -52,6 +53,7 @@ int WriteRun(BufferedFile& stream) {
   if (sortSpec.RecordSize > 0) RunSort(block, length / sortSpec.RecordSize, sortSpec);
   rc = stream.WriteDirect(block, length);
   if (rc != 0) return rc;
+  SortRunLog::Note(sort, state.Runs, length);
   ++state.Runs;
   return 0;
 }
@@ -66,6 +68,7 @@ int ExternalSort::OpenStream(BufferedFile& stream, int32_t bufferSize) const {
   if (rc != 0) return rc;
   stream.Hook = WriteRun;
   stream.State<RunState>() = RunState{0, 0, this};
+  runBytes_.clear();
   return 0;
 }
 

@@ -316,3 +316,32 @@ TEST_F(SortMergeTest, RunNamesAreFourUpperCaseHexDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program (or a crash) that takes a run away must not cost records
+// without a word.
+TEST_F(SortMergeTest, ARunThatIsMissingOrCutShortIsAnError) {
+  struct Case {
+    const char* What;
+    void (*Spoil)(txtest::ScratchDir& scratch);
+    int Error;
+  } cases[] = {
+      {"missing", [](txtest::ScratchDir& s) { std::filesystem::remove(s.HostPath("TMP/$ME$0001")); }, 2},
+      {"short", [](txtest::ScratchDir& s) { std::filesystem::resize_file(s.HostPath("TMP/$ME$0001"), 16); }, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    output.Clear();
+    std::vector<std::string> records;
+    for (int i = 0; i < 30; ++i) records.push_back(Rec(static_cast<uint64_t>(i)));
+    ASSERT_EQ(Stream(records, kByKey, 10 * kSize), 3);
+    c.Spoil(scratch);
+    int32_t count = 0;
+    EXPECT_EQ(Merge(true, count, 3), c.Error);
+    EXPECT_NE(output.Text().find("1Caused by C:\\TMP\\$ME$0001"), std::string::npos) << output.Text();
+    tx::CleanWorkFiles(work, {});
+  }
+}
+
+}  // namespace
