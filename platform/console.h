@@ -63,4 +63,10 @@ void Resume();
 // Code page 437 to UTF-8.
 std::string FromCodePage(std::string_view cp437);
 
+// Text for a log file or a plain output that a terminal will show later
+// (cat, tail -f, cron mail): every control character but the line end (LF,
+// CR LF) and the tab in caret notation ("^[" for ESC, "^G" for BEL, "^?" for DEL), so
+// that no byte that came with a list or a file name can act on a terminal.
+std::string VisibleControls(std::string_view text);
+
 }  // namespace plat::console

@@ -72,6 +72,23 @@ void AppendCp437(std::string& out, uint8_t byte, bool screenGlyphs) {
 
 namespace console {
 
+std::string VisibleControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    const auto c = static_cast<unsigned char>(ch);
+    const bool lineEnd = c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+    if ((c < 0x20 && !lineEnd && c != '\t') || c == 0x7F) {
+      out += '^';
+      out += static_cast<char>(c == 0x7F ? '?' : c + 0x40);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 std::string FromCodePage(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());

@@ -338,11 +338,11 @@ uint8_t Attribute() { return Ready().attribute; }
 void WriteText(std::string_view text) {
   Screen& s = Ready();
   if (!s.terminal) {
-    WriteAll(FromCodePage(text));
+    WriteAll(FromCodePage(VisibleControls(text)));
     return;
   }
   WriteWindowText(s, text);
-  if (!s.owned) s.out = FromCodePage(text);
+  if (!s.owned) s.out = FromCodePage(VisibleControls(text));
   Park(s);
   Flush(s);
 }

@@ -87,10 +87,12 @@ void LogChannel::WriteLog(const std::string& text) {
   if (text.empty() || fileName_.empty()) return;
   if (file_.IsOpen()) {
     // Errors are ignored: the log never stops the run. Lines end in LF, as
-    // every other log on this host does.
-    plat::Write(file_, text.data(), text.size());
+    // every other log on this host does; what came from outside input is
+    // plain text there (no escape sequence reaches a `tail -f`).
+    const std::string visible = plat::console::VisibleControls(text);
+    plat::Write(file_, visible.data(), visible.size());
   } else if (fileClosed_) {
-    plat::console::WriteText(text);
+    plat::console::WriteText(text);  // made visible there
   }
 }
 

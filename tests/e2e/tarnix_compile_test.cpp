@@ -187,3 +187,30 @@ TEST_F(TarnixCompile, AListOfMoreThanSixteenMegabytes) {
 
 }  // namespace
 }  // namespace txtest
+
+namespace txtest {
+namespace {
+
+class TarnixHostileList : public TarnixTree {};
+
+// A malformed line is copied into the log and onto a plain output; the bytes
+// that would drive a terminal must arrive as visible text.
+TEST_F(TarnixHostileList, EscapeSequencesOfAListReachTheLogAndPlainOutputAsText) {
+  dir_.WriteFile("FIDO/NODELIST/NODELIST.122",
+                 "Zone,2,Europe,Amsterdam,Jan_Jansen,31-20-1234,9600\r\n"
+                 "X\x1b]0;TITLE\x07\x1b[2J\x1b[31m,1,2\r\n"
+                 ",1,First,Utrecht,John_Smith,31-30-2222,9600\r\n");
+  TestBin bin = StandardBin();
+  bin.Definitions.push_back({"FidoNet", "NODELIST", "", "", 0x81, 0, 7, 0});
+  Install(bin);
+  RunResult r = Tarnix({"/D"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Output;
+  for (const std::string& text : {r.Output, Log()}) {
+    EXPECT_THAT(text, HasSubstr("X^[]0;TITLE^G^[[2J^[[31m,1,2")) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace txtest

@@ -316,3 +316,15 @@ TEST(KeyDecoding, NeverWritesBeyondTheCapacity) {
 }
 
 }  // namespace
+
+TEST(PlainConsole, ControlCharactersFromOutsideInputAreShownNotSent) {
+  const std::string hostile = "X\x1b]0;TITLE\x07\x1b[2J\x1b[31m,1,2\rZ\x7F\n";
+  EXPECT_EQ(plat::console::VisibleControls(hostile), "X^[]0;TITLE^G^[[2J^[[31m,1,2^MZ^?\n");
+  EXPECT_EQ(plat::console::VisibleControls("tab\tkept\r\n"), "tab\tkept\r\n");
+  std::string out = CaptureStdout([&] {
+    plat::console::Init();
+    plat::console::WriteText(hostile);
+  });
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+}
