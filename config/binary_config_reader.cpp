@@ -1,10 +1,12 @@
 // nlsetup's load of TARNIX.BIN.
 #include <string>
 
+#include "common/errors.h"
 #include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
+#include "config/config_blocks.h"
 #include "config/config_file_io.h"
 #include "config/config_image.h"
 #include "config/configfile.h"
@@ -18,13 +20,19 @@ constexpr char kWaitingText[] = "Tarnix is currently running;;<Esc>=quit;;";
 
 }  // namespace
 
-bool ReadBinaryConfiguration(std::string_view path, SetupConfiguration& setup, ConfigPrompts& ui, bool& changed) {
+bool ReadBinaryConfiguration(std::string_view path, SetupConfiguration& setup, ConfigPrompts& ui, bool& changed,
+                             std::string* damage) {
   if (!FileExists(path)) return false;
 
   plat::File file;
   for (int attempts = 0;;) {
     const int rc = plat::Open(file, path, plat::Access::Read, plat::Share::DenyReadWrite);
-    if (rc == plat::kOk) break;
+    // A lock won on a file that a save replaced meanwhile: the name again.
+    if (rc == plat::kOk && plat::SameFile(file, path)) break;
+    if (rc == plat::kOk) {
+      plat::Close(file);
+      continue;
+    }
     // Waiting cannot mend any other error; the caller goes on as without a file.
     if (!IsLockedError(rc)) {
       SayLine("Could not open config file " + std::string(path));
@@ -34,12 +42,27 @@ bool ReadBinaryConfiguration(std::string_view path, SetupConfiguration& setup, C
     PauseBeforeRetry(kRetryPauseMs);
   }
 
-  // A file that cannot be read to its end is taken as far as it was read,
-  // like one that was cut short.
   std::vector<uint8_t> image;
   bool cut = false;
-  ReadFileImage(file, kMaxConfigFileSize, image, cut);
+  int64_t fileSize = 0;
+  plat::Size(file, fileSize);
+  const int rc = ReadFileImage(file, kMaxConfigFileSize, image, cut);
   plat::Close(file);
+
+  // What tarnix would refuse is not taken over: a save of it would put the
+  // defaults in the place of every path and definition the file held.
+  std::string fault = rc != plat::kOk ? "the file cannot be read (" + ErrorText(rc) + ")"
+                                      : ConfigurationFault(image, static_cast<uint64_t>(fileSize));
+  if (!fault.empty() && image.size() >= kHeaderSize) {
+    // Of another program or version the version check speaks.
+    ByteReader in(std::span<const uint8_t>(image).first(kHeaderSize));
+    const ConfigHeader header = ReadHeader(in);
+    if (!HasConfigMagic(header) || header.Version != kConfigVersion) fault.clear();
+  }
+  if (!fault.empty()) {
+    if (damage) *damage = fault;
+    return false;
+  }
 
   if (ParseSetupImage(image, setup, changed) == SetupImageResult::OtherVersion) Halt(kExitNormal);
   return true;

@@ -2,6 +2,9 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/exit_codes.h"
+#include "common/exitproc.h"
+#include "common/output_file.h"
 #include "common/textout.h"
 #include "config/config_file_io.h"
 #include "config/config_image.h"
@@ -28,12 +31,22 @@ int OpenForSave(plat::File& file, std::string_view path, bool& created) {
   return rc;
 }
 
-int WriteImage(plat::File& file, const std::vector<uint8_t>& image) {
-  int rc = plat::Seek(file, 0);
-  if (rc == plat::kOk) rc = plat::Write(file, image.data(), image.size());
-  if (rc == plat::kOk) rc = plat::Truncate(file);
-  const int closed = plat::Close(file);
-  return rc != plat::kOk ? rc : closed;
+// The new file goes under a temporary name beside the old one and is renamed
+// over it while the old one is still locked: a tarnix that waits for the lock
+// then finds the new file under the name (it checks that it holds the file
+// the name names), and a crash or a full disk leaves the old file whole.
+int WriteImage(std::string_view path, const std::vector<uint8_t>& image) {
+  OutputFile output;
+  int rc = output.Create(path);
+  if (rc != plat::kOk) return rc;
+  {
+    plat::File temp;
+    rc = plat::Open(temp, output.TempPath(), plat::Access::Write, plat::Share::DenyReadWrite);
+    if (rc == plat::kOk) rc = plat::Write(temp, image.data(), image.size());
+    const int closed = plat::Close(temp);
+    if (rc == plat::kOk) rc = closed;
+  }
+  return rc == plat::kOk ? output.Commit() : rc;
 }
 
 }  // namespace
@@ -63,8 +76,20 @@ bool WriteBinaryConfiguration(std::string_view path, SetupConfiguration& setup, 
     if (created) plat::DeleteFile(path);
     throw;
   }
-  const int rc = WriteImage(file, image);
+  // tarnix refuses a file larger than this; saving one would lose the
+  // configuration for it.
+  if (image.size() > kMaxConfigFileSize) {
+    plat::Close(file);
+    if (created) plat::DeleteFile(path);
+    SayLine("The configuration takes " + std::to_string(image.size()) + " bytes, more than the " +
+            std::to_string(kMaxConfigFileSize) + " that tarnix reads");
+    SayLine(std::string(path) + " was not written");
+    Halt(kExitNormal);
+  }
+  const int rc = WriteImage(path, image);
+  plat::Close(file);
   if (rc != plat::kOk) {
+    if (created) plat::DeleteFile(path);
     SayLine(std::string(path) + " " + ErrorText(rc));
     return false;
   }

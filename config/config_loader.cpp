@@ -2,6 +2,7 @@
 // failure is reported, counted and ends the program.
 #include <string>
 
+#include "common/errors.h"
 #include "common/exit_codes.h"
 #include "common/exitproc.h"
 #include "common/fileops.h"
@@ -31,7 +32,14 @@ void LoadConfiguration(std::string_view path, Configuration& cfg, uint16_t& erro
   plat::File file;
   for (int failures = 0;;) {
     const int rc = plat::Open(file, path, plat::Access::Read, plat::Share::DenyReadWrite);
-    if (rc == plat::kOk) break;
+    // nlsetup saves by renaming a new file over the old one: a lock won on
+    // the file it replaced holds the old configuration, so the name is
+    // opened again.
+    if (rc == plat::kOk && plat::SameFile(file, path)) break;
+    if (rc == plat::kOk) {
+      plat::Close(file);
+      continue;
+    }
     // Another open error will not go away by waiting, and there is no file
     // to read on from.
     if (!IsLockedError(rc)) Fail(errorCount, "Could not open config file " + name, kExitConfiguration);
@@ -42,9 +50,14 @@ void LoadConfiguration(std::string_view path, Configuration& cfg, uint16_t& erro
 
   std::vector<uint8_t> image;
   bool cut = false;
+  int64_t fileSize = 0;
+  plat::Size(file, fileSize);
   const int rc = ReadFileImage(file, kMaxConfigFileSize, image, cut);
   plat::Close(file);
-  const DecodeResult result = (rc != plat::kOk || cut) ? DecodeResult::Damaged : DecodeConfiguration(image, cfg);
+  std::string fault;
+  if (rc != plat::kOk) fault = "the file cannot be read (" + ErrorText(rc) + ")";
+  if (cut) fault = ConfigurationFault(image, static_cast<uint64_t>(fileSize));
+  const DecodeResult result = !fault.empty() ? DecodeResult::Damaged : DecodeConfiguration(image, cfg, fault);
   switch (result) {
     case DecodeResult::Ok:
       return;
@@ -56,7 +69,8 @@ void LoadConfiguration(std::string_view path, Configuration& cfg, uint16_t& erro
     case DecodeResult::Damaged:
       break;
   }
-  Fail(errorCount, "Invalid configuration file " + name, kExitConfiguration);
+  SayLine("Invalid configuration file " + name);
+  Fail(errorCount, "- " + fault, kExitConfiguration);
 }
 
 }  // namespace tx

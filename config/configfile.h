@@ -43,6 +43,13 @@ enum class DecodeResult {
 // the fixed blocks and the six tables located by the section directory. Never
 // reads outside the image nor allocates what the image merely claims.
 DecodeResult DecodeConfiguration(std::span<const uint8_t> image, Configuration& cfg);
+// The same, naming what is wrong with a damaged image.
+DecodeResult DecodeConfiguration(std::span<const uint8_t> image, Configuration& cfg, std::string& fault);
+
+// Why a file of `fileSize` bytes cannot be a TARNIX.BIN that tarnix loads
+// (empty when it can): more than kMaxConfigFileSize, or an image that does
+// not decode.
+std::string ConfigurationFault(std::span<const uint8_t> image, uint64_t fileSize);
 
 // tarnix: loads the file into cfg, retrying ten times while it is locked
 // (about two seconds apart); every failure writes its line, adds one to
@@ -81,16 +88,20 @@ void SetNewConfigurationDefaults(SetupConfiguration& setup);
 void SetBuiltInArchiverFields(Configuration& cfg);
 
 // nlsetup: false when the file does not exist or the user gave up waiting
-// (or it cannot be opened for another reason than a lock, after a line).
-// Sets `changed` when the file came from another platform. A file of another
-// version ends the program (exit code 0).
+// (or it cannot be opened for another reason than a lock, after a line), and
+// when it is damaged: then `damage` names the fault and nothing was taken
+// over. Sets `changed` when the file came from another platform. A file of
+// another version ends the program (exit code 0).
 bool ReadBinaryConfiguration(std::string_view path, SetupConfiguration& setup, ConfigPrompts& ui,
-                             bool& changed);
+                             bool& changed, std::string* damage = nullptr);
 
 // nlsetup: compiles the tables and writes the whole file; false when the user
 // abandoned the save, or the file could not be opened (other than locked) or
-// written, after a line. A compiled table over its limit ends the program
-// after its two lines (exit code 0), leaving the old file as it was.
+// written, after a line. A compiled table over its limit, or a file larger
+// than tarnix loads, ends the program after its lines (exit code 0), leaving
+// the old file as it was. The new file is written under a temporary name and
+// renamed over the old one while the old one is locked, so that a crash or a
+// full disk leaves the old file or the new one, never a part of one.
 bool WriteBinaryConfiguration(std::string_view path, SetupConfiguration& setup, ConfigPrompts& ui);
 
 }  // namespace tx

@@ -207,6 +207,15 @@ int Sync(File& f) {
   return fsync(f.Descriptor()) == 0 ? kOk : FromErrno(errno, kErrWrite);
 }
 
+bool SameFile(File& f, std::string_view path) {
+  if (!f.IsOpen()) return false;
+  std::string host;
+  if (detail::HostPathOf(path, host) != kOk) return false;
+  struct stat open, named;
+  if (fstat(f.Descriptor(), &open) != 0 || stat(host.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 int Seek(File& f, int64_t offset) {
   if (!f.IsOpen()) return kErrBadHandle;
   if (offset < 0) return kErrAccessDenied;

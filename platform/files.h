@@ -80,6 +80,10 @@ int GetTime(File& f, uint32_t& packed);
 int SetTime(File& f, uint32_t packed);
 // Waits until what was written to the file is on the disk.
 int Sync(File& f);
+// Whether the open file is still the one under the name (false when the name
+// now names another file, or none): a program that waited for a lock on a
+// file that was replaced meanwhile holds the old one.
+bool SameFile(File& f, std::string_view path);
 
 // By name.
 int DeleteFile(std::string_view path);  // error 5 for a read-only file or a directory

@@ -25,14 +25,33 @@ namespace tx {
 
 namespace {
 
+// A TARNIX.BIN that tarnix would refuse is never replaced behind the
+// sysop's back: an unattended run ends with 114 and leaves it; at a terminal
+// the sysop may start from the text configuration instead.
+void StartFromTextOrEnd(SetupState& state, ui::SetupPrompts& prompts, const std::string& damage) {
+  SayLine("Invalid configuration file " + state.BinPath);
+  SayLine("- " + damage);
+  if (!ui::TerminalPresent()) Halt(kExitConfiguration);
+  const int answer = ui::AnswerDialog("Damaged configuration",
+                                      "- " + damage + ";;Start from the text configuration TARNIX.CFG?",
+                                      {kTxtAnswerYes, kTxtAnswerNo});
+  if (answer != 0) Halt(kExitConfiguration);
+  ImportTextConfiguration(state, prompts);
+}
+
 // False when the program is to end (the user gave up waiting for a locked
 // TARNIX.BIN).
 bool LoadOrImport(SetupState& state, ui::SetupPrompts& prompts) {
   if (FileExists(state.BinPath)) {
     bool changed = false;
+    std::string damage;
     prompts.ResetWaiting();
-    if (ReadBinaryConfiguration(state.BinPath, state.Config, prompts, changed)) {
+    if (ReadBinaryConfiguration(state.BinPath, state.Config, prompts, changed, &damage)) {
       if (changed) state.ConfigChanged = true;
+      return true;
+    }
+    if (!damage.empty()) {
+      StartFromTextOrEnd(state, prompts, damage);
       return true;
     }
     if (prompts.UserQuit()) return false;

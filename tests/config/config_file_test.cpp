@@ -75,6 +75,7 @@ struct LoadFailure {
   std::function<void(std::vector<uint8_t>&)> Damage;
   int ExitCode;
   const char* Line;
+  const char* Fault = nullptr;  // the start of the line that names the fault of a damaged file
 };
 
 class LoadFailureTest : public ConfigFileTest, public ::testing::WithParamInterface<LoadFailure> {};
@@ -87,7 +88,12 @@ TEST_P(LoadFailureTest, CountsWritesItsLineAndEnds) {
   errorCount = 4;
   EXPECT_EQ(Load(cfg), GetParam().ExitCode);
   EXPECT_EQ(errorCount, 5);
-  EXPECT_EQ(output.Lines(), std::vector<std::string>{GetParam().Line});
+  std::vector<std::string> lines = output.Lines();
+  ASSERT_EQ(lines.size(), GetParam().Fault ? 2u : 1u) << output.Text();
+  EXPECT_EQ(lines[0], GetParam().Line);
+  if (GetParam().Fault) {
+    EXPECT_EQ(lines[1].rfind(GetParam().Fault, 0), 0u) << lines[1];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,12 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"other_magic", [](auto& b) { b[0] = 'X'; }, 0, "Configuration version error!"},
         LoadFailure{"other_platform", [](auto& b) { b[9] = 2; }, 0, "Please start the nlsetup OS2 program!"},
         LoadFailure{"truncated", [](auto& b) { b.resize(b.size() - 30); }, 114,
-                    "Invalid configuration file C:\\TARNIX.BIN"},
-        LoadFailure{"empty", [](auto& b) { b.clear(); }, 114, "Invalid configuration file C:\\TARNIX.BIN"},
+                    "Invalid configuration file C:\\TARNIX.BIN", "- the "},
+        LoadFailure{"empty", [](auto& b) { b.clear(); }, 114, "Invalid configuration file C:\\TARNIX.BIN",
+                    "- the file is cut short (0 bytes)"},
         LoadFailure{"bad_pair", [](auto& b) { cfgtest::PutI32At(b, 54, -1); }, 114,
-                    "Invalid configuration file C:\\TARNIX.BIN"},
+                    "Invalid configuration file C:\\TARNIX.BIN",
+                    "- the table of nodelist definitions lies outside the file (offset -1,"},
         LoadFailure{"far_too_large", [](auto& b) { b.resize(tx::kMaxConfigFileSize + 1); }, 114,
-                    "Invalid configuration file C:\\TARNIX.BIN"}),
+                    "Invalid configuration file C:\\TARNIX.BIN",
+                    "- the file holds 4194305 bytes, more than the 4194304 a configuration may have"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConfigFileTest, LoadOfAMissingFileEndsWith114) {

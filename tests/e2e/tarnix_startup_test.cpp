@@ -309,3 +309,45 @@ TEST_F(TarnixRun, ATerminationRequestEndsTheRunWith255ThroughTheExitChain) {
 
 }  // namespace
 }  // namespace txtest
+
+namespace txtest {
+namespace {
+
+class TarnixConfiguration : public TarnixTree {};
+
+// nlsetup saves by renaming a new file over the old one while it holds the
+// lock of the old one: a tarnix that waited for that lock must read the new
+// file, not the one it waited on.
+TEST_F(TarnixConfiguration, ATarnixBinReplacedWhileTarnixWaitsIsReadAnew) {
+  TestBin old = StandardBin();
+  old.Paths["LOGFILE"] = "C:\\FIDO\\OLD.LOG";
+  Install(old);
+  const std::string bin = dir_.HostPath("TX/TARNIX.BIN");
+  int fd = open(bin.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  StartedProgram run = StartTarnix({});
+  sleep(3);  // tarnix is waiting for the lock by now
+  TestBin fresh = StandardBin();
+  fresh.Paths["LOGFILE"] = "C:\\FIDO\\NEW.LOG";
+  dir_.MakeDirs("TX/NEW");
+  WriteBin(dir_.HostPath("TX/NEW"), fresh);
+  ASSERT_EQ(rename(dir_.HostPath("TX/NEW/TARNIX.BIN").c_str(), bin.c_str()), 0);
+  close(fd);
+  RunResult r = FinishProgram(run);
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_TRUE(dir_.Exists("FIDO/NEW.LOG")) << r.Output;
+  EXPECT_FALSE(dir_.Exists("FIDO/OLD.LOG"));
+}
+
+TEST_F(TarnixConfiguration, ADamagedTarnixBinIsNamedAndEndsWith114) {
+  Install(StandardBin());
+  std::string image = dir_.ReadFile("TX/TARNIX.BIN");
+  dir_.WriteFile("TX/TARNIX.BIN", image.substr(0, 4096));
+  RunResult r = Tarnix({});
+  EXPECT_EQ(r.ExitCode, 114);
+  EXPECT_THAT(r.Output, HasSubstr("Invalid configuration file C:\\TX\\TARNIX.BIN\n- the file is cut short (4096 bytes"));
+}
+
+}  // namespace
+}  // namespace txtest

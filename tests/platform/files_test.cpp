@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/fault_injection.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/system.h"
@@ -364,6 +365,54 @@ TEST(FileNames, RenameNeverReplaces) {
   EXPECT_EQ(scratch.ReadFile("C.TXT"), "a");
   EXPECT_EQ(plat::RenameFile("C:\\A.TXT", "C:\\D.TXT"), plat::kErrFileNotFound);
   EXPECT_EQ(plat::RenameFile("C:\\C.TXT", "C:\\NODIR\\D.TXT"), plat::kErrPathNotFound);
+}
+
+// The replacement of a file in one step: a reader of the old one keeps it.
+TEST(FileNames, ReplaceFilePutsTheNewFileInPlaceAndTheOpenOldOneStays) {
+  ScratchDir scratch;
+  scratch.WriteFile("INDEX.DAT", "old");
+  scratch.WriteFile("$TX00001.$$$", "new");
+  plat::File reader;
+  ASSERT_EQ(plat::Open(reader, "C:\\INDEX.DAT", plat::Access::Read, plat::Share::DenyNone), 0);
+  EXPECT_TRUE(plat::SameFile(reader, "C:\\INDEX.DAT"));
+  EXPECT_EQ(plat::ReplaceFile("C:\\$TX00001.$$$", "C:\\INDEX.DAT"), plat::kOk);
+  EXPECT_EQ(scratch.ReadFile("INDEX.DAT"), "new");
+  EXPECT_FALSE(scratch.Exists("$TX00001.$$$"));
+  EXPECT_FALSE(plat::SameFile(reader, "C:\\INDEX.DAT")) << "the name names the new file now";
+  char buffer[8] = {};
+  size_t got = 0;
+  ASSERT_EQ(plat::Read(reader, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(std::string(buffer, got), "old");
+  // Errors as the rename has them; a directory is never replaced.
+  scratch.MakeDirs("DIR");
+  scratch.WriteFile("X.TXT", "x");
+  EXPECT_EQ(plat::ReplaceFile("C:\\X.TXT", "C:\\DIR"), plat::kErrAccessDenied);
+  EXPECT_EQ(plat::ReplaceFile("C:\\NONE.TXT", "C:\\INDEX.DAT"), plat::kErrFileNotFound);
+}
+
+TEST(FileNames, CreateNewRefusesAnExistingNameAndALink) {
+  ScratchDir scratch;
+  scratch.WriteFile("THERE.TXT", "x");
+  plat::File f;
+  EXPECT_EQ(plat::CreateNew(f, "C:\\THERE.TXT", plat::Share::DenyNone), plat::kErrFileExists);
+  std::filesystem::create_symlink(scratch.HostPath("THERE.TXT"), scratch.HostPath("LINK.TXT"));
+  EXPECT_NE(plat::CreateNew(f, "C:\\LINK.TXT", plat::Share::DenyNone), plat::kOk);
+  EXPECT_EQ(scratch.ReadFile("THERE.TXT"), "x");
+  EXPECT_EQ(plat::CreateNew(f, "C:\\FRESH.TXT", plat::Share::DenyNone), plat::kOk);
+}
+
+TEST(FileNames, InjectedFaultsFailTheNthCall) {
+  ScratchDir scratch;
+  scratch.WriteFile("A.TXT", "a");
+  plat::faults::FailNth(plat::faults::Operation::Rename, 2, plat::kErrWrite);
+  EXPECT_EQ(plat::RenameFile("C:\\A.TXT", "C:\\B.TXT"), plat::kOk);
+  EXPECT_EQ(plat::RenameFile("C:\\B.TXT", "C:\\C.TXT"), plat::kErrWrite);
+  EXPECT_EQ(plat::RenameFile("C:\\B.TXT", "C:\\C.TXT"), plat::kOk) << "only the n-th";
+  plat::faults::FailNth(plat::faults::Operation::Write, 1, plat::kErrWrite);
+  plat::File f;
+  ASSERT_EQ(plat::Create(f, "C:\\W.TXT", plat::Share::DenyNone), 0);
+  EXPECT_EQ(plat::Write(f, "x", 1), plat::kErrWrite);
+  plat::faults::Clear();
 }
 
 TEST(FileNames, RenameToAnotherCaseOfTheSameName) {

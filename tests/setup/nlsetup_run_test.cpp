@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "config/configfile.h"
 #include "platform/files.h"
@@ -361,6 +362,66 @@ TEST_F(NlsetupRun, LockedTarnixBinEndsWith120) {
   EXPECT_EQ(run.ExitCode, 120) << run.Output;
   EXPECT_THAT(Lines(run.Output), Contains("Tarnix is currently running"));
   EXPECT_THAT(Lines(run.Output), Contains("PRG error: Program already running"));
+}
+
+}  // namespace
+}  // namespace txtest
+
+namespace txtest {
+namespace {
+
+class NlsetupDamagedBin : public NlsetupRun {
+ protected:
+  // A good TARNIX.BIN, then spoiled.
+  std::vector<uint8_t> SavedThenSpoiled(const std::function<void(std::vector<uint8_t>&)>& spoil) {
+    std::filesystem::remove(dir.HostPath("TARNIX.BIN"));
+    WriteConfiguration();
+    EXPECT_EQ(Nlsetup({"-CONFIG"}).ExitCode, 0);
+    std::vector<uint8_t> bin = Bin();
+    spoil(bin);
+    dir.WriteFile("TARNIX.BIN", std::string(bin.begin(), bin.end()));
+    return bin;
+  }
+};
+
+// What a save on a full disk left (a cut file) or a damaged directory must
+// never be replaced by the defaults of a new configuration.
+TEST_F(NlsetupDamagedBin, AnUnattendedRunNamesTheFaultEndsWith114AndKeepsTheFile) {
+  struct Case {
+    const char* What;
+    std::function<void(std::vector<uint8_t>&)> Spoil;
+    const char* Fault;
+  } cases[] = {
+      {"cut", [](std::vector<uint8_t>& b) { b.resize(4096); }, "- the file is cut short (4096 bytes"},
+      {"pair outside", [](std::vector<uint8_t>& b) { b[10 + 5 * 8 + 4 + 2] = 0x7F; }, "- the table of nodelist definitions lies outside the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::vector<uint8_t> spoiled = SavedThenSpoiled(c.Spoil);
+    RunResult run = Nlsetup({"-CONFIG"});
+    EXPECT_EQ(run.ExitCode, 114) << run.Output;
+    EXPECT_THAT(run.Output, ::testing::HasSubstr(c.Fault));
+    EXPECT_EQ(Bin(), spoiled) << "the damaged file is left for the sysop";
+  }
+}
+
+// tarnix reads no more than this: nlsetup does not write what tarnix refuses.
+TEST_F(NlsetupRun, AConfigurationLargerThanTarnixReadsIsNotSaved) {
+  std::string text = "LSTPATH C:\\NODELIST\n";
+  for (int i = 0; i < 7000; ++i) text += "NODELIST 7 LIST" + std::to_string(i) + "\n";
+  dir.WriteFile("TARNIX.CFG", text);
+  RunResult run = Nlsetup({"-CONFIG"});
+  EXPECT_EQ(run.ExitCode, 114) << run.Output;
+  EXPECT_THAT(Lines(run.Output), Contains("C:\\TARNIX.BIN was not written"));
+  EXPECT_FALSE(dir.Exists("TARNIX.BIN"));
+}
+
+TEST_F(NlsetupRun, ASaveLeavesNoTemporaryBehind) {
+  WriteConfiguration();
+  ASSERT_EQ(Nlsetup({"-CONFIG"}).ExitCode, 0);
+  ASSERT_EQ(Nlsetup({"-CONFIG"}).ExitCode, 0);  // the second save replaces the first
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Host()))
+    EXPECT_NE(entry.path().extension(), ".$$$") << "temporary left: " << entry.path();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,14 @@ void ScratchDir::WriteFile(std::string_view relative, std::string_view content) 
 std::string ScratchDir::ReadFile(std::string_view relative) const { return ReadHostFile(HostPath(relative)); }
 
 bool ScratchDir::Exists(std::string_view relative) const { return fs::exists(HostPath(relative)); }
+
+std::vector<std::string> ScratchDir::Entries(std::string_view relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(relative.empty() ? root_ : HostPath(relative)))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

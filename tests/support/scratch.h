@@ -24,6 +24,8 @@ class ScratchDir {
   void WriteFile(std::string_view relative, std::string_view content) const;
   std::string ReadFile(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
+  // The names in a directory of the tree, sorted ("" the tree itself).
+  std::vector<std::string> Entries(std::string_view relative = "") const;
 
  private:
   std::string root_;
