@@ -94,7 +94,6 @@ void SetToday(RunState& run) {
 
 void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::string>& arguments) {
   RunState& run = tarnix.Run;
-  std::string binPath = DirectoryOf(run.ProgramPath) + "TARNIX.BIN";
 
   CommandLine line = ReadCommandLine(arguments);
   if (line.Help) ShowHelpScreen(tarnix.Screen, run);
@@ -104,6 +103,10 @@ void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::strin
   }
   run.DoCompile = 1;
   run.DoUpdate = 1;
+
+  // The help screen and the parameter conflict need no configuration, so a
+  // TARNIX_HOME that cannot be used is reported only now.
+  std::string binPath = RequireHomeDirectory(run.ProgramPath) + "TARNIX.BIN";
 
   // While TARNIX.BIN is locked the loader waits; Ctrl-C and a termination
   // request still end the run then.
@@ -157,6 +160,11 @@ void MainProcedure(TarnixRun& tarnix, const std::vector<std::string>& arguments)
 
 int TarnixMain(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Before anything is drawn or checked, so that a script can always ask.
+  if (HasVersionSwitch(arguments)) {
+    SayLine(std::string(kVersionText) + " " + kBuildDay);
+    return kExitNormal;
+  }
   int code = 0;
   TarnixRun tarnix;
   try {
