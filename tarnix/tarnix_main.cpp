@@ -1,5 +1,6 @@
 #include "tarnix/tarnix_main.h"
 
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -160,9 +161,11 @@ void MainProcedure(TarnixRun& tarnix, const std::vector<std::string>& arguments)
 
 int TarnixMain(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  // Before anything is drawn or checked, so that a script can always ask.
+  // Before anything is drawn or checked, so that a script can always ask;
+  // a plain line on standard output, where the shell's cursor is, not on the
+  // status screen.
   if (HasVersionSwitch(arguments)) {
-    SayLine(std::string(kVersionText) + " " + kBuildDay);
+    std::printf("%s %s\n", kVersionText, kBuildDay);
     return kExitNormal;
   }
   int code = 0;
