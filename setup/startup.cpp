@@ -65,11 +65,33 @@ bool LoadOrImport(SetupState& state, ui::SetupPrompts& prompts) {
   return true;
 }
 
+// The language file beside the program, else in the installation's data
+// directory. When it is in neither, the places tried are told before the
+// loader reports the one beside the program missing.
+std::string LanguageFilePath(const std::string& programPath) {
+  DataFile language = FindDataFile(programPath, "nlsetup.lng");
+  if (!language.Path.empty()) return language.Path;
+  std::string places;
+  for (const std::string& place : language.Looked) places += (places.empty() ? " in " : " and in ") + place;
+  SayLine("Looked for nlsetup.lng" + places);
+  return DirectoryOf(programPath) + "nlsetup.lng";
+}
+
+void FindHelpFiles(SetupState& state) {
+  DataFile document = FindDataFile(state.ProgramPath, "tarnix.doc");
+  if (document.Path.empty()) return;
+  state.HelpDirectory = DirectoryOf(document.Path);
+  state.HelpAvailable = FileExists(state.HelpDirectory + "tarnix.idx");
+}
+
 }  // namespace
 
 int RunNlsetup(int argc, const char* const* argv) {
   // 1. The screen's text output, then the exit-time error line.
   ui::InstallOutput();
+  // The host's --help and --version answer before anything is checked, so
+  // that they work wherever the program can start at all.
+  if (ShowProgramInformationOption(argc, argv)) return kExitNormal;
   InstallExitTimeErrorLine();
 
   // 2. The command interpreter and the program's own path.
@@ -85,15 +107,15 @@ int RunNlsetup(int argc, const char* const* argv) {
 
   // 3. and 4. Where TARNIX.BIN lives, and a new configuration.
   state.ProgramDirectory = DirectoryOf(state.ProgramPath);
-  state.BinPath = state.ProgramDirectory + "TARNIX.BIN";
+  state.HomeDirectory = RequireHomeDirectory(state.ProgramPath);
+  state.BinPath = state.HomeDirectory + "TARNIX.BIN";
   SetNewConfigurationDefaults(state.Config);
 
   // 5. Options, the language file, the help files.
   ReadOptions(argc, argv, state);
   ui::SetShowTextNumbers(state.ShowTextNumbers);
-  LoadLanguageFile(state.ProgramDirectory + "nlsetup.lng");
-  state.HelpAvailable =
-      FileExists(state.ProgramDirectory + "tarnix.doc") && FileExists(state.ProgramDirectory + "tarnix.idx");
+  LoadLanguageFile(LanguageFilePath(state.ProgramPath));
+  FindHelpFiles(state);
 
   // 6. The desktop; a session ended by Halt gives its lines back to the
   // terminal before the exit-time line is written.

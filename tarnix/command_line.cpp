@@ -11,6 +11,8 @@ constexpr SwitchInfo kSwitches[] = {
     {"FD", SwitchKind::Index, 0x02},   {"GE", SwitchKind::Index, 0x04},   {"MD", SwitchKind::Index, 0x08},
     {"MC", SwitchKind::Index, 0x10},   {"RA", SwitchKind::Index, 0x20},   {"TM", SwitchKind::Index, 0x40},
     {"XE", SwitchKind::Index, 0x200},
+    // The host's own way of asking for help, beside the DOS one.
+    {"-HELP", SwitchKind::Help, 0},
 };
 
 }  // namespace
@@ -32,11 +34,17 @@ bool HasMonochromeSwitch(const std::vector<std::string>& arguments) {
   return false;
 }
 
+bool HasVersionSwitch(const std::vector<std::string>& arguments) {
+  for (const auto& a : arguments)
+    if (UpperCase(a) == "--VERSION") return true;
+  return false;
+}
+
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   for (const auto& a : arguments) {
     const SwitchInfo* s = FindSwitch(a);
-    if (!s) {
+    if (!s || s->Kind == SwitchKind::Help) {
       line.Help = true;
       continue;
     }

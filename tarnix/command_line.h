@@ -23,6 +23,10 @@ const SwitchInfo* FindSwitch(const std::string& argument);
 // Whether "/M" or "-M" is among the arguments (read before anything is drawn).
 bool HasMonochromeSwitch(const std::vector<std::string>& arguments);
 
+// Whether "--version" (any case) is among the arguments: the program then
+// only shows its version line. "--help" is the help screen, as "/?" is.
+bool HasVersionSwitch(const std::vector<std::string>& arguments);
+
 // What the command line asks for.
 struct CommandLine {
   bool Help = false;

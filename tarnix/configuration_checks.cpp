@@ -6,17 +6,23 @@
 #include "common/exitproc.h"
 #include "common/fileops.h"
 #include "common/textout.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 
 namespace tx {
 namespace {
 
-// TEMP, else TMP, when it names an existing directory; else the root.
+// TEMP, else TMP, else the host's own TMPDIR, when it names an existing
+// directory; else /tmp. The root of the current drive comes last only: on
+// this host it is rarely writable. /tmp is shared, which the sort's work
+// files allow for: they are never created through a symbolic link.
 std::string DefaultTempDirectory() {
-  for (const char* name : {"TEMP", "TMP"}) {
+  for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
     std::string value = plat::GetEnvPath(name);
     if (!value.empty() && DirExists(value)) return AddBackslash(value);
   }
+  std::string tmp = UpperCase(plat::HostToDos("/tmp"));
+  if (!tmp.empty() && DirExists(tmp)) return AddBackslash(tmp);
   return "\\";
 }
 

@@ -1,5 +1,6 @@
 #include "tarnix/tarnix_main.h"
 
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -61,7 +62,6 @@ void SetUpUnits(TarnixRun& tarnix, const std::vector<std::string>& arguments, co
   }
   tarnix.Run.ComSpec = interpreter.Path;
   tarnix.Run.ProgramPath = FindProgramPath(argv0);
-  tarnix.Run.HomeDir = DirectoryOf(tarnix.Run.ProgramPath);
 }
 
 void ApplySecondPass(const CommandLine& line, const Configuration& cfg, RunState& run) {
@@ -111,7 +111,6 @@ void MakeWorkDirectory(TarnixRun& tarnix) {
 
 void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::string>& arguments) {
   RunState& run = tarnix.Run;
-  std::string binPath = run.HomeDir + "TARNIX.BIN";
 
   CommandLine line = ReadCommandLine(arguments);
   if (line.Help) ShowHelpScreen(tarnix.Screen, run);
@@ -121,6 +120,11 @@ void CommandLineAndConfiguration(TarnixRun& tarnix, const std::vector<std::strin
   }
   run.DoCompile = 1;
   run.DoUpdate = 1;
+
+  // The help screen and the parameter conflict need no configuration, so a
+  // TARNIX_HOME that cannot be used is reported only now.
+  run.HomeDir = RequireHomeDirectory(run.ProgramPath);
+  std::string binPath = run.HomeDir + "TARNIX.BIN";
 
   // While TARNIX.BIN is locked the loader waits; Ctrl-C and a termination
   // request still end the run then.
@@ -174,6 +178,13 @@ void MainProcedure(TarnixRun& tarnix, const std::vector<std::string>& arguments)
 
 int TarnixMain(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Before anything is drawn or checked, so that a script can always ask;
+  // a plain line on standard output, where the shell's cursor is, not on the
+  // status screen.
+  if (HasVersionSwitch(arguments)) {
+    std::printf("%s %s\n", kVersionText, kBuildDay);
+    return kExitNormal;
+  }
   int code = 0;
   TarnixRun tarnix;
   try {

@@ -13,7 +13,7 @@ namespace tx {
 bool ExportTextConfiguration(const SetupState& state) {
   const std::string title = Text(kTableGeneral, kTxtExportTitle);
   std::optional<std::string> typed =
-      ui::InputLine(title, Text(kTableDialog, kDlgExportPrompt), state.ProgramDirectory + "TARNIX.TXT", kPathWidth);
+      ui::InputLine(title, Text(kTableDialog, kDlgExportPrompt), state.HomeDirectory + "TARNIX.TXT", kPathWidth);
   if (!typed) return false;
   std::string path;
   if (plat::ExpandPath(*typed, path) != 0) path = *typed;

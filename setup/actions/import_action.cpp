@@ -23,7 +23,7 @@ std::string FullName(const std::string& typed) {
 
 bool ImportTextConfiguration(SetupState& state, ui::SetupPrompts& prompts) {
   const std::string title = Text(kTableGeneral, kTxtImportTitle);
-  std::string name = state.ProgramDirectory + "TARNIX.CFG";
+  std::string name = state.HomeDirectory + "TARNIX.CFG";
   std::string path;
   for (;;) {
     std::optional<std::string> typed = ui::InputLine(title, Text(kTableDialog, kDlgImportPrompt), name, kPathWidth);

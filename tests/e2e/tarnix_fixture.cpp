@@ -28,8 +28,10 @@ TestBin TarnixTree::StandardBin() const {
 }
 
 std::vector<std::string> TarnixTree::Environment(std::vector<std::string> extra) const {
+  // TARNIX_HOME of the developer's own shell must not lead a test's run
+  // elsewhere.
   std::vector<std::string> full = {"TARNIX_DRIVE_C=" + dir_.Host(), "TARNIX_DRIVE_D=/", "COMSPEC=/bin/sh",
-                                   "TEMP=", "TMP=", "TERM=dumb"};
+                                   "TEMP=", "TMP=", "TERM=dumb", "TARNIX_HOME="};
   full.insert(full.end(), extra.begin(), extra.end());
   return full;
 }

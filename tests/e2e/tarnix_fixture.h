@@ -27,7 +27,8 @@ class TarnixTree : public ::testing::Test {
   // tree and D: to the host root (so /bin/sh is D:\BIN\SH).
   RunResult Tarnix(const std::vector<std::string>& args, std::vector<std::string> env = {}) const;
   StartedProgram StartTarnix(const std::vector<std::string>& args, std::vector<std::string> env = {}) const;
-  // The environment of a run: C: the tree, D: the host root, COMSPEC.
+  // The environment of a run: C: the tree, D: the host root, COMSPEC, no
+  // TEMP, TMP or TARNIX_HOME.
   std::vector<std::string> Environment(std::vector<std::string> extra = {}) const;
 
   std::string Log() const { return dir_.Exists("FIDO/TARNIX.LOG") ? dir_.ReadFile("FIDO/TARNIX.LOG") : ""; }

@@ -23,7 +23,7 @@ class ActionTest : public ::testing::Test {
   ActionTest() {
     dir.WriteFile("NLSETUP.LNG", ReadHostFile(BinDir() + "/nlsetup.lng"));
     tx::LoadLanguageFile("C:\\NLSETUP.LNG");
-    state.ProgramDirectory = "C:\\";
+    state.HomeDirectory = "C:\\";
     state.BinPath = "C:\\TARNIX.BIN";
     tx::SetNewConfigurationDefaults(state.Config);
   }
@@ -65,7 +65,7 @@ TEST_F(ActionTest, ExportOverwritesAnExistingFile) {
 }
 
 TEST_F(ActionTest, ExportThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
-  state.ProgramDirectory = "C:\\NO\\SUCH\\";
+  state.HomeDirectory = "C:\\NO\\SUCH\\";
   EXPECT_FALSE(tx::ExportTextConfiguration(state));
   EXPECT_THAT(out.Lines(), Contains("C:\\NO\\SUCH\\TARNIX.TXT"));
   EXPECT_THAT(out.Text(), HasSubstr("Path not found"));

@@ -11,10 +11,12 @@ void NlsetupTree::SetUp() {
   dir.WriteFile("nlsetup.lng", ReadHostFile(BinDir() + "/nlsetup.lng"));
 }
 
-RunResult NlsetupTree::Nlsetup(const std::vector<std::string>& args) const {
+RunResult NlsetupTree::Nlsetup(const std::vector<std::string>& args, const std::vector<std::string>& env) const {
   std::vector<std::string> argv{dir.HostPath("nlsetup")};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, {"COMSPEC=/bin/sh", "TARNIX_DRIVE_C=" + dir.Host()}, {}, dir.Host(), 60);
+  std::vector<std::string> full{"COMSPEC=/bin/sh", "TARNIX_DRIVE_C=" + dir.Host(), "TARNIX_HOME="};
+  full.insert(full.end(), env.begin(), env.end());
+  return RunProgram(argv, full, {}, dir.Host(), 60);
 }
 
 std::vector<uint8_t> NlsetupTree::Bin() const {

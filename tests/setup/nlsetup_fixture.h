@@ -15,8 +15,9 @@ class NlsetupTree : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  // Runs C:\NLSETUP with the arguments, COMSPEC=/bin/sh and no terminal.
-  RunResult Nlsetup(const std::vector<std::string>& args) const;
+  // Runs C:\NLSETUP with the arguments, COMSPEC=/bin/sh, no TARNIX_HOME and
+  // no terminal; `env` adds to that ("NAME=" alone removes NAME).
+  RunResult Nlsetup(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const;
   std::vector<uint8_t> Bin() const;
   static std::vector<std::string> Lines(const std::string& text);
 
