@@ -28,5 +28,13 @@ InsertResult InsertInclExcl(std::vector<NodeInclExclSource>& list, NodeInclExclS
 
 // The normalisation step alone (also used by the editor before it stores).
 void NormaliseDefinition(NodelistDef& entry);
+// What makes a normalised definition invalid (None when it is valid).
+DefinitionProblem CheckDefinition(const NodelistDef& entry);
+
+// Many entries inserted by the rule, with the same result as one after the
+// other (the result of each, in the order given), in n log n: what a text
+// configuration of thousands of lines needs. For every list type above.
+template <class Entry>
+std::vector<InsertResult> InsertAll(std::vector<Entry>& list, std::vector<Entry> entries);
 
 }  // namespace tx

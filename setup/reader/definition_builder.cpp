@@ -29,10 +29,15 @@ const T* Lookup(const std::unordered_map<std::string, const T*>& map, const std:
   return it == map.end() ? nullptr : it->second;
 }
 
-void Insert(ReaderContext& c, ReaderPrompts& prompts, const NodelistDef& def) {
-  DefinitionProblem problem = DefinitionProblem::None;
-  if (InsertDefinition(c.Cfg().NodelistTable, def, &problem) == InsertResult::Invalid)
+// An invalid definition is reported at once; the valid ones go into the
+// list together.
+void Insert(std::vector<NodelistDef>& accepted, ReaderPrompts& prompts, NodelistDef def) {
+  NormaliseDefinition(def);
+  if (const DefinitionProblem problem = CheckDefinition(def); problem != DefinitionProblem::None) {
     prompts.InvalidDefinition(problem, def);
+    return;
+  }
+  accepted.push_back(std::move(def));
 }
 
 void TakeNodelistLine(NodelistDef& def, NodelistLine& line) {
@@ -57,6 +62,7 @@ void BuildDefinitions(ReaderContext& c, ReaderPrompts& prompts) {
   std::unordered_map<std::string, NodelistLine*> nodelists;
   for (NodelistLine& line : e.Nodelists.Items()) nodelists.emplace(UpperCase(line.File), &line);
 
+  std::vector<NodelistDef> accepted;
   for (const UpdateLine& update : e.Updates.Items()) {
     NodelistDef def = tmpl;
     def.UpdateFlags = 7;
@@ -88,7 +94,7 @@ void BuildDefinitions(ReaderContext& c, ReaderPrompts& prompts) {
 
     auto it = nodelists.find(UpperCase(def.ListName));
     if (it != nodelists.end()) TakeNodelistLine(def, *it->second);
-    Insert(c, prompts, def);
+    Insert(accepted, prompts, def);
   }
 
   for (NodelistLine& line : e.Nodelists.Items()) {
@@ -98,8 +104,9 @@ void BuildDefinitions(ReaderContext& c, ReaderPrompts& prompts) {
     def.DefName = line.File;
     def.ListName = line.File;
     TakeNodelistLine(def, line);
-    Insert(c, prompts, def);
+    Insert(accepted, prompts, def);
   }
+  InsertAll(c.Cfg().NodelistTable, std::move(accepted));
   tmpl.UpdateFlags |= 7;
 }
 

@@ -98,7 +98,7 @@ bool HandleDial(ReaderContext& c, const LineWords& w) {
   const std::string& replacement = w[2];
   if (pattern == std::to_string(cfg.Country) + "-") return true;
   if (pattern.size() > kPatternWidth || replacement.size() > kPatternWidth) return Reject(c, kDetailDialString);
-  InsertDial(c.setup.Dials, DialSource{pattern, replacement});
+  c.entries.Dials.push_back(DialSource{pattern, replacement});
   return true;
 }
 
@@ -119,7 +119,7 @@ bool HandleCost(ReaderContext& c, const LineWords& w) {
   if (w.Count() > 1 && !CostText(w[2], entry.Cost)) return Reject(c, kDetailCost);
   if (w.Count() > 2 && !CostText(w[3], entry.Fee)) return Reject(c, kDetailCost);
   CostComment(c.configLine, entry);
-  InsertCost(c.setup.Costs, entry);
+  c.entries.Costs.push_back(entry);
   return true;
 }
 

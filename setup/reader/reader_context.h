@@ -119,6 +119,9 @@ struct ReaderEntries {
   KeyedLines<MagicLine> MagicFiles;
   KeyedLines<FlagLine> Flags;
   KeyedLines<NodeLine> Nodes;
+  // Dial and cost entries in the order of their lines, for the lists.
+  std::vector<DialSource> Dials;
+  std::vector<CostSource> Costs;
 };
 
 struct ReaderContext {

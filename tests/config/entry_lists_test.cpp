@@ -2,6 +2,8 @@
 // equal, insert before the first greater key.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "config/entry_lists.h"
 
 namespace {
@@ -223,6 +225,58 @@ TEST(EntryLists, EqualKeysKeepTheirOrderOfArrival) {
   EXPECT_EQ(list[0].Command, "ZERO");
   EXPECT_EQ(list[1].Command, "FIRST");
   EXPECT_EQ(list[2].Command, "SECOND");
+}
+
+}  // namespace
+
+namespace {
+
+// Many at once must give what one after the other gives, results included,
+// on an empty list, a list the rule built and a list loaded in another order.
+template <class Entry, class Make, class InsertOne>
+void BatchEqualsOneByOne(Make make, InsertOne insertOne) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<Entry> start;
+    const int kind = round % 3;
+    for (int i = 0; i < (kind == 0 ? 0 : 20); ++i) {
+      if (kind == 1)
+        insertOne(start, make(random));
+      else
+        start.push_back(make(random));  // as TARNIX.BIN appends: in no particular order
+    }
+    std::vector<Entry> entries;
+    for (int i = 0; i < 60; ++i) entries.push_back(make(random));
+    std::vector<Entry> oneByOne = start, batch = start;
+    std::vector<InsertResult> expected;
+    for (const Entry& e : entries) expected.push_back(insertOne(oneByOne, e));
+    EXPECT_EQ(tx::InsertAll(batch, entries), expected) << "round " << round;
+    EXPECT_EQ(batch, oneByOne) << "round " << round;
+  }
+}
+
+std::string Pick(std::mt19937& random, std::initializer_list<const char*> choices) {
+  return *(choices.begin() + random() % choices.size());
+}
+
+TEST(BatchInsertion, GivesWhatOneAfterTheOtherGives) {
+  BatchEqualsOneByOne<tx::NodelistDef>(
+      [](std::mt19937& r) {
+        return Definition(Pick(r, {"Net", "Fido", "", "Zed"}), Pick(r, {"NODELIST", "nodelist", "POINTS", "ZL", "A*", ""}),
+                          Pick(r, {"", "NODEDIFF", "NODELIST"}));
+      },
+      [](std::vector<tx::NodelistDef>& l, tx::NodelistDef e) { return tx::InsertDefinition(l, std::move(e)); });
+  BatchEqualsOneByOne<tx::NodeInclExclSource>(
+      [](std::mt19937& r) {
+        return tx::NodeInclExclSource{static_cast<uint8_t>(r() % 2), Pick(r, {"2:280/1", "2:280/*", "1:*", "", "3:6?/4"}),
+                                      static_cast<uint16_t>(r() % 16)};
+      },
+      [](std::vector<tx::NodeInclExclSource>& l, tx::NodeInclExclSource e) { return tx::InsertInclExcl(l, std::move(e)); });
+  BatchEqualsOneByOne<tx::CostSource>(
+      [](std::mt19937& r) {
+        return tx::CostSource{Pick(r, {"31", "3120 ", "0031", "", "31"}), Pick(r, {"010", "5", ""}), "", "", ""};
+      },
+      [](std::vector<tx::CostSource>& l, tx::CostSource e) { return tx::InsertCost(l, std::move(e)); });
 }
 
 }  // namespace
