@@ -58,6 +58,7 @@ constexpr MessageRow kMessages[] = {
     {49, "Duplicate entry"},
     {50, "Description to long"},
     {51, "Cannot access file"},
+    {52, "Too many included files (at most 256 in all)"},
     {53, "Invalid semaphore"},
     {54, "Duplicate semaphore"},
     {100, "Invalid Usename"},

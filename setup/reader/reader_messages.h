@@ -12,6 +12,7 @@ enum ReaderCode : int {
   kMsgCircularInclude = 3,
   kMsgInvalid = 4,
   kMsgCannotAccessFile = 51,
+  kMsgTooManyIncludes = 52,
 };
 
 // Detail codes named where more than one handler uses them.

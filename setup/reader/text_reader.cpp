@@ -28,6 +28,9 @@ constexpr size_t kMaxWords = 50;
 // Two names for one file (links, other spellings of a directory) can hide a
 // cycle from the path comparison; this depth ends any cycle all the same.
 constexpr size_t kMaxIncludeDepth = 32;
+// Files that include each other in a fan-out without a cycle would be read
+// for minutes; this many includes in all are read, no more.
+constexpr int kMaxIncludes = 256;
 
 struct IncludeEntry {
   std::string path;
@@ -126,6 +129,10 @@ class TextReader {
             Report(kMsgCircularInclude);
             return false;
           }
+          if (++includes_ > kMaxIncludes) {
+            Report(kMsgTooManyIncludes);
+            return false;
+          }
           stack_.push_back(IncludeEntry{ctx_.includeFile, 0, 0});
           return true;
         }
@@ -184,6 +191,7 @@ class TextReader {
   std::string fileName_;
   int lineNumber_ = 0;
   int errorCount_ = 0;
+  int includes_ = 0;
 };
 
 }  // namespace

@@ -137,6 +137,24 @@ TEST_F(ReaderTest, DeepIncludeChainEnds) {
   EXPECT_NE(messages[0].find("Circulair config reference"), std::string::npos);
 }
 
+TEST_F(ReaderTest, AFanOutOfIncludesEndsAfter256Files) {
+  // Each file includes the next two: without a bound, 2^12 files would be
+  // read for one level of twelve.
+  for (int i = 1; i < 4096; ++i)
+    dir.WriteFile("F" + std::to_string(i) + ".CFG", "INCLUDEFILE F" + std::to_string(2 * i % 4096) + ".CFG\nINCLUDEFILE F" +
+                                                        std::to_string((2 * i + 1) % 4096) + ".CFG\n");
+  dir.WriteFile("F0.CFG", "COUNTRY 44\n");
+  Read("INCLUDEFILE F1.CFG\n");
+  int reads = 0;
+  for (const std::string& line : out.Lines())
+    if (line.rfind("Reading configuration file", 0) == 0 && line.find("(cont)") == std::string::npos) ++reads;
+  EXPECT_EQ(reads, 1 + 256);
+  int tooMany = 0;
+  for (const std::string& message : Messages())
+    if (message.find("Too many included files (at most 256 in all)") != std::string::npos) ++tooMany;
+  EXPECT_GT(tooMany, 0);
+}
+
 TEST_F(ReaderTest, EveryRejectedLineIsCounted) {
   EXPECT_EQ(Read("FOO\nBAR\nLOGLEVEL 9\nLOGLEVEL 2\n"), 3);
   EXPECT_EQ(setup.Blocks.LogLevel, 1);
