@@ -223,13 +223,19 @@ int ExternalSort::Merge(bool showProgress, bool dropDuplicates, int32_t& count, 
   while (error == 0 && next < runCount) {
     PassInputs in(work);
     const int first = next;
+    int64_t passBytes = 0;
     const int64_t buffer = InputBufferSize(std::min(runCount - next, kMergeWays), size);
     while (in.Open < kMergeWays && next < runCount && buffer >= size && buffer <= FreeForInputs()) {
       BufferedFile& file = in.Files[static_cast<size_t>(in.Open)];
       const int run = next++;
       error = CheckRunSize(*this, run);
       if (error != 0) break;
-      error = file.Open(work.RunFileName(run), kModeReadRecords, static_cast<int32_t>(buffer));
+      // A run smaller than the buffer needs no more than itself (small lists
+      // make many small runs).
+      const int64_t written = SortRunLog::Written(*this, run);
+      const int64_t fits = written > 0 ? std::min(buffer, (written + size - 1) / size * size) : buffer;
+      passBytes += written > 0 ? written : buffer;
+      error = file.Open(work.RunFileName(run), kModeReadRecords, static_cast<int32_t>(fits));
       if (error == 0) error = file.Read(size);
       if (error != 0) {
         file.Close(true);
@@ -252,7 +258,8 @@ int ExternalSort::Merge(bool showProgress, bool dropDuplicates, int32_t& count, 
 
     const std::string outName = final ? std::string(outputName) : work.RunFileName(runCount++);
     BufferedFile out;
-    error = CreateWorkFile(out, outName, kMergeBuffer);
+    error = CreateWorkFile(out, outName,
+                           static_cast<int32_t>(std::clamp<int64_t>((passBytes + size - 1) / size * size, size, kMergeBuffer)));
     int32_t written = 0;
     if (error == 0) {
       error = sort_detail::WithComparison(sortSpec, [&](auto compare) {

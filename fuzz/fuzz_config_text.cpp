@@ -3,8 +3,8 @@
 // The input is the text configuration; a zero byte in it starts a second
 // file, B.CFG beside it, which the first may include. Whatever the text, the
 // reader must end, and every value it stored must fit its field in
-// TARNIX.BIN; the save's table compilers and the text export then run on
-// what it built.
+// TARNIX.BIN. (The save and the export run on any configuration in the
+// fuzz target of the binary reader.)
 #include <stdlib.h>
 
 #include <cstddef>
@@ -15,11 +15,9 @@
 
 #include "common/exitproc.h"
 #include "common/textout.h"
-#include "config/config_image.h"
 #include "config/configfile.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
-#include "setup/actions/text_writer.h"
 #include "setup/reader/text_reader.h"
 
 namespace {
@@ -115,11 +113,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     abort();  // the file is there: reading it never ends the program
   }
   CheckWidths(setup);
-  (void)tx::TextConfiguration(setup);
-  try {
-    (void)tx::BuildConfigurationImage(setup, prompts);
-  } catch (const tx::ProgramExit& exit) {
-    if (exit.code != 0) abort();  // a compiled table over its limit
-  }
   return 0;
 }

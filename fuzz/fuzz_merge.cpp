@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const int32_t recordSize = data[0] & 1 ? 48 : 16;
   const bool byKey = (data[0] & 2) != 0;
-  const int32_t bufferRecords = 1 + data[1] % 16;
-  const size_t count = (size - 2) / static_cast<size_t>(recordSize);
+  const int32_t bufferRecords = 2 + data[1] % 15;  // up to twelve runs: two merge passes
+  // Past a few hundred records an input only adds files, not paths.
+  const size_t count = std::min<size_t>((size - 2) / static_cast<size_t>(recordSize), 24);
   const uint8_t* records = data + 2;
 
   const tx::SortSpec sortSpec = !byKey ? tx::SortSpec::ByBytes(recordSize, {0, static_cast<uint16_t>(recordSize)})

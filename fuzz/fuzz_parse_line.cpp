@@ -1,6 +1,6 @@
-// ParseLine over lines split from the input, for every list kind and target,
-// with small compiled tables in the configuration. The first input byte
-// chooses the switches.
+// ParseLine over lines split from the input, with small compiled tables in
+// the configuration. The first input byte chooses the switches, the second
+// the list kind and the target.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -109,9 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Discard discard;
   static tx::Configuration cfg = MakeConfiguration();
   tx::SetOutput(&discard);
-  if (size == 0) return 0;
+  if (size < 2) return 0;
 
   const uint8_t options = data[0];
+  // One list kind and one target an input; the fuzzer's bytes choose them,
+  // so that every input stays cheap and every combination is reached.
+  const uint16_t listKind = static_cast<uint16_t>(data[1] & 3);
+  const size_t t = static_cast<size_t>(data[1] >> 2) % std::size(kTargets);
   cfg.UseRouting = options & 1;
   cfg.ClearPoints = options >> 1 & 1;
   cfg.StripDash = options >> 2 & 1;
@@ -122,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t defaultZone = (options & 0x80) != 0 ? 0 : 2;
 
   std::vector<std::string> lines;
-  std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
   while (!input.empty()) {
     size_t end = input.find('\n');
     lines.emplace_back(input.substr(0, end));  // a line as read, cut at a zero byte as the reader does
@@ -133,30 +137,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     tx::CountingReport report;
     tx::CompileCounters counters;
-    for (uint16_t listKind = tx::kListNodelist; listKind <= tx::kListDkPoint; ++listKind) {
-      for (size_t t = 0; t < std::size(kTargets); ++t) {
-        tx::NodelistParser parser(cfg, counters);
-        tx::V7DataRecordStep step(cfg);
-        parser.BeginCompilation(kTargets[t], kSeparators[t], defaultExclusion);
-        if (kTargets[t] == tx::kTargetV7) parser.SetEntryStep(&step);
-        parser.StartList(listKind, defaultZone);
-        int32_t lineNumber = 0;
-        for (const std::string& line : lines) {
-          ++lineNumber;
-          bool included = parser.ParseLine(line.c_str());
-          CheckRecord(parser, step);
-          if (included) {
-            Check(parser.State().ExcludeMark == 0 && parser.Record().Zone != 0);
-            if (parser.Record().Kind >= tx::kEntryPoint) Check(parser.RebuildPointLine().size() <= tx::kPointLineLength);
-          } else if (parser.State().Status != tx::kParseFine) {
-            tx::ReportLineError(report, line, "FUZZ.001", lineNumber, parser.State().Status);
-          }
-        }
-        parser.MakePlaceholderEntry();
-        CheckRecord(parser, step);
-        Check(parser.Record().Zone == tx::NodelistParser::kPlaceholderZone);
+    tx::NodelistParser parser(cfg, counters);
+    tx::V7DataRecordStep step(cfg);
+    parser.BeginCompilation(kTargets[t], kSeparators[t], defaultExclusion);
+    if (kTargets[t] == tx::kTargetV7) parser.SetEntryStep(&step);
+    parser.StartList(listKind, defaultZone);
+    int32_t lineNumber = 0;
+    for (const std::string& line : lines) {
+      ++lineNumber;
+      bool included = parser.ParseLine(line.c_str());
+      CheckRecord(parser, step);
+      if (included) {
+        Check(parser.State().ExcludeMark == 0 && parser.Record().Zone != 0);
+        if (parser.Record().Kind >= tx::kEntryPoint) Check(parser.RebuildPointLine().size() <= tx::kPointLineLength);
+      } else if (parser.State().Status != tx::kParseFine) {
+        tx::ReportLineError(report, line, "FUZZ.001", lineNumber, parser.State().Status);
       }
     }
+    parser.MakePlaceholderEntry();
+    CheckRecord(parser, step);
+    Check(parser.Record().Zone == tx::NodelistParser::kPlaceholderZone);
   } catch (const tx::ProgramExit&) {
   }
   tx::SetOutput(nullptr);

@@ -13,6 +13,7 @@
 #include "config/config_image.h"
 #include "config/configfile.h"
 #include "fuzz/fuzz_support.h"
+#include "setup/actions/text_writer.h"
 #include "platform/paths.h"
 
 namespace {
@@ -52,11 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tx::SetNewConfigurationDefaults(setup);
   bool changed = false;
   try {
-    if (!tx::ReadBinaryConfiguration("C:\\TARNIX.BIN", setup, ui, changed)) abort();  // the file exists
+    const tx::SetupConfiguration before = setup;
+    std::string damage;
+    if (!tx::ReadBinaryConfiguration("C:\\TARNIX.BIN", setup, ui, changed, &damage)) {
+      // The file exists: only a damaged one is refused, named, and nothing of
+      // it taken over.
+      if (damage.empty() || !(setup == before)) abort();
+      return 0;
+    }
   } catch (const tx::ProgramExit& exit) {
     if (exit.code != 0) abort();  // another version: the only way out
     return 0;
   }
+  // The export takes whatever the reader took.
+  (void)tx::TextConfiguration(setup);
   try {
     tx::SetupConfiguration saved = setup;
     const std::vector<uint8_t> image = tx::BuildConfigurationImage(saved, ui);
