@@ -79,7 +79,8 @@ class MainListChoice {
     const std::string found = ListDirectory(ctx_.Cfg, def) + list.CurrentFile;
     const std::string expected = dir_ + "NODELIST." + DayTag(list.CurrentFileDay);
     if (!SameHostFile(found, expected) || !HostFileHasExactName(expected)) {
-      ctx_.Run.Line("3Fd: " + found + " is not " + expected + " in upper case; its entries go to FDNET.PVT and FDPOINT.PVT");
+      ctx_.Run.Line("3Fd: " + found + " is not the file " + expected +
+                    " by its upper-case name; its entries go to FDNET.PVT and FDPOINT.PVT");
       return false;
     }
     chosen_ = true;

@@ -1,6 +1,8 @@
 #include "tests/support/fdx_reader.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace txtest {
 namespace {
@@ -137,6 +139,78 @@ std::vector<FdxEntry> FdxFile::InOrder() const {
   for (uint32_t b = 1; b < BlockCount(); ++b)
     if (!seen[b]) Faults.push_back("block " + std::to_string(b) + " is not in the tree");
   return out;
+}
+
+namespace {
+
+std::string ReadIfThere(const std::string& path, bool* found = nullptr) {
+  std::ifstream in(path, std::ios::binary);
+  if (found) *found = static_cast<bool>(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+FdIndexFiles::FdIndexFiles(const std::string& hostDir)
+    : Users(ReadIfThere(hostDir + "/USERLIST.FDX"), 24),
+      Nodes(ReadIfThere(hostDir + "/NODELIST.FDX"), 14),
+      Phones(ReadIfThere(hostDir + "/PHONE.FDX"), 20) {
+  const std::string& header = Nodes.Bytes();
+  if (header.size() > 260 && header[256] == 3) DayTag = header.substr(257, 3);
+  else Faults.push_back("NODELIST.FDX has no day tag");
+  bool found = false;
+  if (DayTag != "pvt") {
+    Nodelist = ReadIfThere(hostDir + "/NODELIST." + DayTag, &found);
+    if (!found) Faults.push_back("no NODELIST." + DayTag + " beside NODELIST.FDX");
+  }
+  NetList = ReadIfThere(hostDir + "/FDNET.PVT");
+  PointList = ReadIfThere(hostDir + "/FDPOINT.PVT");
+  NodeDb = ReadIfThere(hostDir + "/FDNODE.FDA", &HasNodeDb);
+  PhoneDb = ReadIfThere(hostDir + "/PHONE.FDA");
+}
+
+const std::string* FdIndexFiles::FileOf(uint32_t pointer) const {
+  switch (pointer >> 24) {
+    case 0x00: return &Nodelist;
+    case 0x10: return &NetList;
+    case 0x20: return &PointList;
+    default: return nullptr;
+  }
+}
+
+std::string FdIndexFiles::TextAt(uint32_t pointer) const {
+  const std::string* file = FileOf(pointer);
+  const size_t at = pointer & 0xFFFFFF;
+  if (file == nullptr || at >= file->size()) {
+    Faults.push_back("pointer " + std::to_string(pointer) + " leads nowhere");
+    return "";
+  }
+  size_t end = file->find('\r', at);
+  return file->substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+std::string FdIndexFiles::LineAround(uint32_t pointer) const {
+  const std::string* file = FileOf(pointer);
+  const size_t at = pointer & 0xFFFFFF;
+  if (file == nullptr || at >= file->size()) {
+    Faults.push_back("pointer " + std::to_string(pointer) + " leads nowhere");
+    return "";
+  }
+  size_t begin = file->rfind('\n', at);
+  begin = begin == std::string::npos ? 0 : begin + 1;
+  size_t end = file->find('\r', at);
+  return file->substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+std::string FdIndexFiles::NodeRecord(uint32_t pointer) const {
+  const size_t number = pointer & 0xFFFFFF;
+  if (pointer >> 24 != 0x01 || number == 0 || (number + 1) * 178 > NodeDb.size()) {
+    Faults.push_back("pointer " + std::to_string(pointer) + " names no FDNODE.FDA record");
+    return "";
+  }
+  return NodeDb.substr(number * 178, 178);
 }
 
 std::string FdNameKey(const std::string& name, uint16_t zone, uint16_t net, uint16_t node, uint16_t point,

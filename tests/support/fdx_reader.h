@@ -61,6 +61,33 @@ class FdxFile {
   size_t entrySize_ = 0;
 };
 
+// The Frontdoor index of a directory, read as its readers read it: the three
+// trees, and the files the data pointers lead into. The main nodelist is the
+// file NODELIST.<day tag> beside NODELIST.FDX, by that upper-case name.
+class FdIndexFiles {
+ public:
+  // hostDir: the host directory of the index, with or without its slash.
+  explicit FdIndexFiles(const std::string& hostDir);
+
+  FdxFile Users, Nodes, Phones;
+  std::string DayTag;  // from NODELIST.FDX's header
+  std::string Nodelist, NetList, PointList, NodeDb, PhoneDb;
+  bool HasNodeDb = false;
+
+  // The text a data pointer leads to, up to its line end (classes 0x00, 0x10,
+  // 0x20); empty with a fault for anything else or past an end.
+  std::string TextAt(uint32_t pointer) const;
+  // The line a pointer of class 0x00, 0x10 or 0x20 lies in, whole.
+  std::string LineAround(uint32_t pointer) const;
+  // The FDNODE.FDA record a pointer of class 0x01 names (178 bytes).
+  std::string NodeRecord(uint32_t pointer) const;
+
+  mutable std::vector<std::string> Faults;
+
+ private:
+  const std::string* FileOf(uint32_t pointer) const;
+};
+
 // Little-endian numbers of a byte string.
 uint32_t Le32(const std::string& s, size_t at);
 uint16_t Le16(const std::string& s, size_t at);
