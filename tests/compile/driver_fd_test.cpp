@@ -418,6 +418,24 @@ TEST_F(CompileFd, AMainNodelistTheReadersCannotOpenIsCompiledAsAPrivateList) {
   }
 }
 
+TEST_F(CompileFd, OfTwoListsNamedNodelistOnlyTheFirstIsTheMainOne) {
+  dir_.MakeDirs("NL2");
+  AddFdList("NODELIST");
+  AddFdList("NODELIST").OwnLstPath = "C:\\NL2\\";
+  WriteList("NODELIST.130", MainList());
+  dir_.WriteFile("NL2/NODELIST.131", "Host,290,Net_290,Bonn,Udo_Lange,49-228-1,9600\r\n");
+  Compile();
+  FdIndexFiles fd = Fd();
+  EXPECT_EQ(fd.DayTag, "130") << "the second list must not move the day tag away from the first";
+  auto main = fd.Nodes.Find(Address8(2, 280, 1, 0));
+  ASSERT_TRUE(main.has_value());
+  EXPECT_EQ(fd.TextAt(main->Data), FromSystemField(kMainLines[2]));
+  auto second = fd.Nodes.Find(Address8(2, 290, 0, 0));
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->Data >> 24, 0x10u);
+  EXPECT_EQ(fd.TextAt(second->Data), "Net_290,Bonn,Udo_Lange,49-228-1,9600");
+}
+
 // ---- The real list, with a point list and a user list made from it --------
 
 // One entry as the lists give it, and where its pointer must lead.
