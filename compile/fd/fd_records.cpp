@@ -146,21 +146,21 @@ uint8_t FdBaudCode(uint16_t baud) {
 }
 
 const SortSpec& FdPhoneSortSpec() {
-  static const SortSpec spec = SortSpec::ByBytes(
+  static const SortSpec sortSpec = SortSpec::ByBytes(
       kFdSortRecordSize, {kFdPhoneKeyOffset + 1, kFdPhoneKeyOffset + 1 + kFdPhoneKeyLength});
-  return spec;
+  return sortSpec;
 }
 
 const SortSpec& FdNameSortSpec() {
-  static const SortSpec spec =
+  static const SortSpec sortSpec =
       SortSpec::ByBytes(kFdSortRecordSize, {0, kFdAddressOffset + 8}, {}, PreferNewerList);
-  return spec;
+  return sortSpec;
 }
 
 const SortSpec& FdNodeSortSpec() {
-  static const SortSpec spec =
+  static const SortSpec sortSpec =
       SortSpec::ByBytes(kFdSortRecordSize, {kFdAddressOffset, kFdAddressOffset + 8}, {}, PreferNewerList);
-  return spec;
+  return sortSpec;
 }
 
 }  // namespace tx
