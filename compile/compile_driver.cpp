@@ -10,6 +10,7 @@
 #include "common/output_file.h"
 #include "compile/sort.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "runner/execute.h"
 
 namespace tx {
@@ -114,6 +115,19 @@ void OrderListsByDate(RunContext& ctx) {
 bool MissingOrSmall(std::string_view path, int64_t minimum) {
   int64_t size = 0;
   return plat::GetFileSize(path, size) != 0 || size < minimum;
+}
+
+bool HostFileHasExactName(std::string_view dosPath) {
+  std::string host;
+  if (plat::DosToHost(dosPath, host) != 0 || !FileExists(dosPath)) return false;
+  const size_t slash = host.rfind('/'), backslash = dosPath.rfind('\\');
+  const std::string_view name = dosPath.substr(backslash == std::string_view::npos ? 0 : backslash + 1);
+  return std::string_view(host).substr(slash == std::string::npos ? 0 : slash + 1) == name;
+}
+
+bool SameHostFile(std::string_view a, std::string_view b) {
+  std::string hostA, hostB;
+  return plat::DosToHost(a, hostA) == 0 && plat::DosToHost(b, hostB) == 0 && hostA == hostB;
 }
 
 bool BeginIndex(CompileContext& ctx, std::string_view separator, uint8_t defaultExclusion, uint16_t target) {

@@ -84,6 +84,34 @@ using EntryHandler = std::function<void(NodelistParser& parser)>;
 void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
                const EntryHandler& handler);
 
+// One line of a list as the reader gave it.
+struct ListLine {
+  const NodelistDef& Def;
+  const ListRun& List;
+  std::string_view Text;  // as read, without its line end
+  int32_t Offset;         // of the line's first byte in the list file
+  int32_t Number;         // counting from 1, comment lines included
+};
+
+// The same loop for a compiler that also needs the lines themselves: Begin
+// before the first line of each list, Entry for each included entry, Other
+// for every line that is neither included nor malformed (comments, excluded
+// entries, Boss lines). Empty hooks are not called.
+struct ListReading {
+  std::function<void(const NodelistDef& def, const ListRun& list)> Begin;
+  std::function<void(NodelistParser& parser, const ListLine& line)> Entry;
+  std::function<void(NodelistParser& parser, const ListLine& line)> Other;
+};
+void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
+               const ListReading& reading);
+
+// Whether a DOS path names an existing file whose host name is exactly the
+// path's last component, in that case: for readers of this host that open a
+// file by a name of their own case.
+bool HostFileHasExactName(std::string_view dosPath);
+// Whether two DOS paths lead to the same host file.
+bool SameHostFile(std::string_view a, std::string_view b);
+
 // The common end: deletes the work file, writes the included-lists file, puts
 // the index's new files in place, writes the "active for" line and resets the
 // current target.

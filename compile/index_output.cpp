@@ -1,5 +1,7 @@
 #include "compile/index_output.h"
 
+#include <vector>
+
 #include "common/errors.h"
 #include "common/fileops.h"
 
@@ -10,6 +12,11 @@ std::string IndexOutput::Add(std::string_view finalPath) {
   int rc = file.Create(finalPath);
   if (rc != 0) GetFileErrorHandler()(rc, finalPath);
   return file.Pending() ? file.TempPath() : std::string(finalPath);
+}
+
+void IndexOutput::Drop(std::string_view finalPath) {
+  std::erase_if(files_, [finalPath](const OutputFile& file) { return file.FinalPath() == finalPath; });
+  dropped_.emplace_back(finalPath);
 }
 
 int IndexOutput::Commit() {

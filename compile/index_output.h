@@ -23,8 +23,9 @@ class IndexOutput {
   // A temporary that cannot be made goes to the file error handler, as a
   // file that cannot be created does.
   std::string Add(std::string_view finalPath);
-  // A file of the index that this compilation leaves out.
-  void Drop(std::string_view finalPath) { dropped_.emplace_back(finalPath); }
+  // A file of the index that this compilation leaves out (deleted at the
+  // commit); a temporary already made for it is removed now.
+  void Drop(std::string_view finalPath);
 
   // Puts every file in place and deletes the dropped ones. The first error
   // goes to the file error handler with the final name and is returned; the

@@ -28,6 +28,13 @@ bool Readable(RunContext& run, const std::string& path) {
 
 void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
                const EntryHandler& handler) {
+  ListReading reading;
+  reading.Entry = [&handler](NodelistParser& parser, const ListLine&) { handler(parser); };
+  ReadLists(ctx, target, code, bufferSize, reading);
+}
+
+void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
+               const ListReading& reading) {
   RunContext& run = ctx.Run;
   const Configuration& cfg = ctx.Cfg;
   NodelistParser& parser = ctx.Parser;
@@ -47,6 +54,7 @@ void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int3
     run.CommandListDir = dir;
     run.CommandBbsDir = def.OwnBbsPath.empty() ? cfg.BbsPath : def.OwnBbsPath;
     parser.StartList(def.ListKind, def.Zone);
+    if (reading.Begin) reading.Begin(def, list);
     run.Screen.ShowNodelist(def.ListName);
     run.Line("5" + std::string(code) + " including " + list.CurrentFile);
     reader.Reopen(dir + list.CurrentFile);
@@ -55,13 +63,17 @@ void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int3
       reader.Read(0);
       if (reader.AtEnd) break;
       const char* line = reinterpret_cast<const char*>(reader.Data);
+      const ListLine read{def, list, {line, static_cast<size_t>(reader.Length)}, reader.RecordStart,
+                          reader.LineCount};
       if (reader.LineCut) {
         ReportLineError(run, std::string_view(line).substr(0, kShownLongLine), list.CurrentFile, reader.LineCount,
                         kInvalidLine);
       } else if (parser.ParseLine(line)) {
-        handler(parser);
+        if (reading.Entry) reading.Entry(parser, read);
       } else if (parser.State().Status != kParseFine) {
         ReportLineError(run, line, list.CurrentFile, reader.LineCount, parser.State().Status);
+      } else if (reading.Other) {
+        reading.Other(parser, read);
       }
     }
     NodelistHeader header = NodelistHeaderOf(reader);

@@ -1,5 +1,6 @@
 #include "tarnix/index_types.h"
 
+#include "compile/fd/frontdoor.h"
 #include "compile/v7/version7.h"
 #include "config/configuration.h"
 
@@ -10,7 +11,7 @@ namespace {
 // type without a compiler is accepted in a definition and skipped.
 constexpr IndexType kIndexTypes[] = {
     {"MD", "Md", kTargetMd, nullptr},
-    {"FD", "Fd", kTargetFd, nullptr},
+    kFrontdoorIndex,
     kVersion7Index,
     {"GE", "Ge", kTargetGe, nullptr},
     {"MC", "Mc", kTargetMc, nullptr},
