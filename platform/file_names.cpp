@@ -75,18 +75,30 @@ int DeleteFile(std::string_view path) {
   return kOk;
 }
 
-int RenameFile(std::string_view from, std::string_view to) {
-  detail::DosPath source, target;
+namespace {
+
+// The host paths of both names of a rename, on one drive.
+int RenamePaths(std::string_view from, std::string_view to, detail::DosPath& target, std::string& fromHost,
+                std::string& toHost) {
+  detail::DosPath source;
   int rc = detail::ParseDosPath(from, source);
   if (rc == kOk) rc = detail::ParseDosPath(to, target);
   if (rc != kOk) return rc;
   if (source.drive != target.drive) return kErrNotSameDevice;
-  std::string fromHost, toHost;
   rc = detail::ResolveHostPath(source, fromHost);
   if (rc == kOk) rc = detail::ResolveHostPath(target, toHost);
   if (rc != kOk) return rc;
   fromHost = WithoutTrailingSlash(fromHost);
   toHost = WithoutTrailingSlash(toHost);
+  return kOk;
+}
+
+}  // namespace
+
+int RenameFile(std::string_view from, std::string_view to) {
+  detail::DosPath target;
+  std::string fromHost, toHost;
+  if (int rc = RenamePaths(from, to, target, fromHost, toHost); rc != kOk) return rc;
   struct stat st;
   if (lstat(fromHost.c_str(), &st) != 0) return detail::PathError(errno, fromHost, kErrAccessDenied);
   if (fromHost == toHost && !target.parts.empty()) {
@@ -103,17 +115,9 @@ int RenameFile(std::string_view from, std::string_view to) {
 }
 
 int ReplaceFile(std::string_view from, std::string_view to) {
-  detail::DosPath source, target;
-  int rc = detail::ParseDosPath(from, source);
-  if (rc == kOk) rc = detail::ParseDosPath(to, target);
-  if (rc != kOk) return rc;
-  if (source.drive != target.drive) return kErrNotSameDevice;
+  detail::DosPath target;
   std::string fromHost, toHost;
-  rc = detail::ResolveHostPath(source, fromHost);
-  if (rc == kOk) rc = detail::ResolveHostPath(target, toHost);
-  if (rc != kOk) return rc;
-  fromHost = WithoutTrailingSlash(fromHost);
-  toHost = WithoutTrailingSlash(toHost);
+  if (int rc = RenamePaths(from, to, target, fromHost, toHost); rc != kOk) return rc;
   if (int injected = faults::Take(faults::Operation::Rename)) return injected;
   struct stat st;
   if (lstat(fromHost.c_str(), &st) != 0) return detail::PathError(errno, fromHost, kErrAccessDenied);
