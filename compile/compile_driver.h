@@ -84,9 +84,37 @@ using EntryHandler = std::function<void(NodelistParser& parser)>;
 void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
                const EntryHandler& handler);
 
+// One line of a list as the reading loop hands it on, after the parser.
+struct ListLine {
+  const char* Text = nullptr;  // as read, line end cut
+  int32_t Offset = 0;          // where the line begins in its file
+  int32_t Number = 0;          // counted from 1, comment lines included
+  bool Included = false;       // the parser's answer
+};
+
+// What the loop does after a line: go on, or stop reading altogether (the
+// rest of this list and every later list stay unread, and the list cut short
+// gets no CRC check).
+enum class AfterLine { Go, Stop };
+
+// The reading loop with every hook a compiler may need.
+struct ListReading {
+  std::string_view Code;  // of the "including" line
+  int32_t BufferSize = 32 * 1024;
+  // Malformed lines are reported (two lines and a warning each) or skipped.
+  bool ReportMalformed = true;
+  // Before each taking-part definition of the target in table order, found
+  // or missing; false leaves it unread. Empty: every found list is read.
+  std::function<bool(const NodelistDef& def, const ListRun& list)> BeforeList;
+  // Every line, included or not.
+  std::function<AfterLine(NodelistParser& parser, const ListLine& line)> OnLine;
+};
+void ReadListsWith(CompileContext& ctx, uint16_t target, const ListReading& reading);
+
 // The common end: deletes the work file, writes the included-lists file, puts
 // the index's new files in place, writes the "active for" line and resets the
-// current target.
+// current target. An index without a work file or without an included-lists
+// file passes an empty name.
 void EndIndex(CompileContext& ctx, std::string_view screenCode, uint32_t startTime, std::string_view workFile,
               uint16_t target, std::string_view includedFile);
 
