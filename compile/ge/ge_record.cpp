@@ -18,16 +18,21 @@ void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// Zone, net, node and point, little-endian in the record, as one number in
+// which they count in that order.
+uint64_t AddressKey(const uint8_t* record) {
+  const uint8_t* p = record + kAddressOffset;
+  return static_cast<uint64_t>(p[0] | p[1] << 8) << 48 | static_cast<uint64_t>(p[2] | p[3] << 8) << 32 |
+         static_cast<uint64_t>(p[4] | p[5] << 8) << 16 | static_cast<uint64_t>(p[6] | p[7] << 8);
+}
+
 int CompareAddresses(const uint8_t* a, const uint8_t* b) {
-  for (size_t i = kAddressOffset; i < kAddressOffset + 8; i += 2) {
-    unsigned x = a[i] | a[i + 1] << 8, y = b[i] | b[i + 1] << 8;
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
+  uint64_t x = AddressKey(a), y = AddressKey(b);
+  return (x > y) - (x < y);
 }
 
 int CompareNames(const uint8_t* a, const uint8_t* b) {
-  int c = std::memcmp(a + kNameOffset, b + kNameOffset, kNameKeyLength);
+  int c = sort_detail::CompareBytes(a + kNameOffset, b + kNameOffset, kNameKeyLength);
   return c != 0 ? c : CompareAddresses(a, b);
 }
 
