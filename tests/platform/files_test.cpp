@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/fault_injection.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/system.h"
@@ -412,6 +413,18 @@ TEST(FileNames, ReplaceKeepingCaseRefusesWhatReplaceRefuses) {
   EXPECT_EQ(plat::ReplaceFileKeepingCase("C:\\NONE", "C:\\goldnode.gxn"), plat::kErrFileNotFound);
   EXPECT_EQ(plat::ReplaceFileKeepingCase("C:\\NEW", "C:\\NODIR\\goldnode.gxn"), plat::kErrPathNotFound);
   EXPECT_TRUE(scratch.Exists("NEW"));
+}
+
+TEST(FileNames, AFailedReplaceKeepingCaseLeavesTheOldFileAndItsTwin) {
+  ScratchDir scratch;
+  scratch.WriteFile("GOLDNODE.GXN", "old");
+  scratch.WriteFile("NEW", "new");
+  plat::faults::FailNth(plat::faults::Operation::Rename, 1, plat::kErrWrite);
+  EXPECT_EQ(plat::ReplaceFileKeepingCase("C:\\NEW", "C:\\goldnode.gxn"), plat::kErrWrite);
+  plat::faults::Clear();
+  EXPECT_EQ(scratch.ReadFile("GOLDNODE.GXN"), "old");
+  EXPECT_EQ(scratch.ReadFile("NEW"), "new");
+  EXPECT_FALSE(scratch.Exists("goldnode.gxn"));
 }
 
 TEST(FileNames, FindSpellingsListsEveryCaseOfAName) {
