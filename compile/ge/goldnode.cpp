@@ -1,6 +1,7 @@
 // The compile procedure of the GoldEd index.
 #include "compile/ge/goldnode.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,8 +160,11 @@ void WriteListFile(CompileContext& ctx, const GeFiles& f, const std::string& pat
     image = GxlText(lists);
   }
   BufferedFile out;
-  if (out.Open(path, kModeWriteNew, 4096) != 0) return;
-  out.Write(image.data(), static_cast<int32_t>(image.size()));
+  constexpr size_t kBuffer = 4096;
+  if (out.Open(path, kModeWriteNew, kBuffer) != 0) return;
+  // No write may be larger than the buffer; a list file of many lists is.
+  for (size_t at = 0; at < image.size(); at += kBuffer)
+    if (out.Write(image.data() + at, static_cast<int32_t>(std::min(kBuffer, image.size() - at))) != 0) break;
   out.Close(true);
 }
 

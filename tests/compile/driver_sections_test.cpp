@@ -261,3 +261,55 @@ TEST_F(CompileSections, TheRealNodelistSectionBySection) {
 
 }  // namespace
 }  // namespace txtest
+
+namespace txtest {
+namespace {
+
+// A list number that no longer fits its field would wrap onto another list:
+// the lists past the last number are left out with a line and a warning.
+struct ListLimitCase {
+  const char* label;
+  uint16_t target;
+  int lists;  // the most an index can number
+  const char* code;
+  const char* index;
+};
+
+class ListNumberLimit : public CompileSections, public ::testing::WithParamInterface<ListLimitCase> {};
+
+TEST_P(ListNumberLimit, ListsPastTheLastNumberAreLeftOut) {
+  const ListLimitCase& c = GetParam();
+  for (int i = 1; i <= c.lists + 1; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "L%03d.NL", i);
+    AddList(name, tx::kListNodelist, c.target, 2);
+    WriteList(name, "Host," + std::to_string(i) + ",Net,City,Sysop_Name,1-2-3,9600\r\n");
+  }
+  std::vector<std::string> log = Compile();
+  char last[16];
+  std::snprintf(last, sizeof last, "L%03d.NL", c.lists + 1);
+  EXPECT_TRUE(HasLine(log, std::string("1") + c.code + " index holds at most " + std::to_string(c.lists) + " lists, " +
+                               last + " left out"))
+      << log_.Text().substr(log_.Text().size() - 500);
+  EXPECT_EQ(run_.WarningCount, 1);
+  const std::string index = dir_.ReadFile(c.index);
+  if (c.target == tx::kTargetGe) {
+    std::vector<GeName> names = DecodeGeNames(index);
+    ASSERT_EQ(names.size(), static_cast<size_t>(c.lists));
+    for (const GeName& n : names) EXPECT_EQ(n.Pointer >> 24, n.Net - 1u) << n.Net;
+  } else {
+    std::vector<Section> sections = DecodeSections(index);
+    // A list of one net: its zone and net, and for McMail the region too.
+    ASSERT_EQ(sections.size(), (c.target == tx::kTargetMc ? 3u : 2u) * static_cast<size_t>(c.lists));
+    for (const Section& s : sections) EXPECT_EQ(s.List, s.Type == 0 ? s.List : s.Number) << s.Number;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ListNumberLimit,
+                         ::testing::Values(ListLimitCase{"Ge", tx::kTargetGe, 256, "GE", "NL/goldnode.gxn"},
+                                           ListLimitCase{"Ra", tx::kTargetRa, 255, "RA", "NL/NODEIDX.RA"},
+                                           ListLimitCase{"Mc", tx::kTargetMc, 255, "MC", "NL/NODEX.MMI"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace txtest
