@@ -29,7 +29,7 @@ unsigned NextNumber() {
 }  // namespace
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : final_(std::move(other.final_)), temp_(std::move(other.temp_)) {
+    : final_(std::move(other.final_)), temp_(std::move(other.temp_)), case_(other.case_) {
   other.temp_.clear();
 }
 
@@ -38,14 +38,16 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     Discard();
     final_ = std::move(other.final_);
     temp_ = std::move(other.temp_);
+    case_ = other.case_;
     other.temp_.clear();
   }
   return *this;
 }
 
-int OutputFile::Create(std::string_view finalPath) {
+int OutputFile::Create(std::string_view finalPath, NameCase nameCase) {
   Discard();
   final_ = std::string(finalPath);
+  case_ = nameCase;
   const std::string directory = DirectoryOf(finalPath);
   int rc = plat::kErrFileExists;
   for (int attempt = 0; attempt < 64 && rc == plat::kErrFileExists; ++attempt) {
@@ -63,7 +65,8 @@ int OutputFile::Commit() {
   int rc = plat::Open(file, temp_, plat::Access::Read, plat::Share::DenyNone);
   if (rc == 0) rc = plat::Sync(file);
   plat::Close(file);
-  if (rc == 0) rc = plat::ReplaceFile(temp_, final_);
+  if (rc == 0)
+    rc = case_ == NameCase::Exact ? plat::ReplaceFileKeepingCase(temp_, final_) : plat::ReplaceFile(temp_, final_);
   if (rc != 0) {
     Discard();
     return rc;

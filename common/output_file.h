@@ -24,9 +24,15 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // How the final name is spelt on the host.
+  enum class NameCase {
+    Matched,  // an existing file of any case is replaced under its own spelling
+    Exact,    // the file carries exactly the name given; twins of another case go
+  };
+
   // Makes the empty temporary beside finalPath, for a writer to open by
   // TempPath(). Returns 0 or the platform's error.
-  int Create(std::string_view finalPath);
+  int Create(std::string_view finalPath, NameCase nameCase = NameCase::Matched);
 
   const std::string& FinalPath() const { return final_; }
   const std::string& TempPath() const { return temp_; }
@@ -42,6 +48,7 @@ class OutputFile {
  private:
   std::string final_;
   std::string temp_;
+  NameCase case_ = NameCase::Matched;
 };
 
 // The pattern of the temporaries, for the clean-up of a directory.

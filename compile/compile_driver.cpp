@@ -23,6 +23,22 @@ void NoteFoundFile(ListRun& list, const plat::SearchRec& rec, uint16_t day) {
   list.CurrentFileSize = static_cast<int32_t>(rec.Size);
 }
 
+// Each file under every spelling it has on the host: a reader that opens
+// its index by a name of its own case may hold a copy whose name differs
+// from ours in case only.
+std::vector<std::string> EverySpelling(const std::vector<std::string>& files) {
+  std::vector<std::string> all;
+  for (const std::string& file : files) {
+    std::vector<std::string> names;
+    if (plat::FindSpellings(file, names) != 0 || names.empty()) {
+      all.push_back(file);
+      continue;
+    }
+    for (const std::string& name : names) all.push_back(DirectoryOf(file) + name);
+  }
+  return all;
+}
+
 }  // namespace
 
 void OutputFileRecord::Add(std::string name) {
@@ -142,7 +158,7 @@ bool BeginIndex(CompileContext& ctx, std::string_view separator, uint8_t default
   std::set<std::string> directories;
   for (const std::string& file : files) directories.insert(UpperCase(DirectoryOf(file)));
   for (const std::string& directory : directories) RemoveLeftoverTemporaries(directory);
-  int error = FilesInUse(files);
+  int error = FilesInUse(EverySpelling(files));
   if (error != 0) {
     ctx.Run.Line("1" + std::string(IndexCodeOf(target)) + " index files are currently in use");
     ctx.Run.CountWarning();
@@ -218,8 +234,8 @@ void WriteIncludedLists(const RunContext& ctx, uint16_t target, std::string_view
 
 void EndIndex(CompileContext& ctx, std::string_view screenCode, uint32_t startTime, std::string_view workFile,
               uint16_t target, std::string_view includedFile) {
-  FileDelete(workFile);
-  WriteIncludedLists(ctx.Run, target, ctx.Output.Add(includedFile));
+  if (!workFile.empty()) FileDelete(workFile);
+  if (!includedFile.empty()) WriteIncludedLists(ctx.Run, target, ctx.Output.Add(includedFile));
   ctx.Output.Commit();
   ctx.Run.Line("5" + std::string(screenCode) + " active for " + Elapsed(startTime));
   ctx.Target = 0;

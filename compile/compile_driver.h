@@ -84,26 +84,39 @@ using EntryHandler = std::function<void(NodelistParser& parser)>;
 void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
                const EntryHandler& handler);
 
-// One line of a list as the reader gave it.
+// One line of a list as the reading loop hands it on, after the parser.
 struct ListLine {
-  const NodelistDef& Def;
-  const ListRun& List;
-  std::string_view Text;  // as read, without its line end
-  int32_t Offset;         // of the line's first byte in the list file
-  int32_t Number;         // counting from 1, comment lines included
+  const NodelistDef* Def = nullptr;
+  const ListRun* List = nullptr;
+  const char* Text = nullptr;  // as read, line end cut, zero-terminated
+  size_t Length = 0;
+  int32_t Offset = 0;          // where the line begins in its file
+  int32_t Number = 0;          // counted from 1, comment lines included
+  bool Included = false;       // the parser's answer
+  bool Malformed = false;      // not included, and the parser's status says why
+  std::string_view View() const { return {Text, Length}; }
 };
 
-// The same loop for a compiler that also needs the lines themselves: Begin
-// before the first line of each list, Entry for each included entry, Other
-// for every line that is neither included nor malformed (comments, excluded
-// entries, Boss lines). Empty hooks are not called.
+// What the loop does after a line: go on, or stop reading altogether (the
+// rest of this list and every later list stay unread, and the list cut short
+// gets no CRC check).
+enum class AfterLine { Go, Stop };
+
+// The reading loop with every hook a compiler may need.
 struct ListReading {
-  std::function<void(const NodelistDef& def, const ListRun& list)> Begin;
-  std::function<void(NodelistParser& parser, const ListLine& line)> Entry;
-  std::function<void(NodelistParser& parser, const ListLine& line)> Other;
+  std::string_view Code;  // of the "including" line
+  int32_t BufferSize = 32 * 1024;
+  // Malformed lines are reported (two lines and a warning each) or skipped.
+  bool ReportMalformed = true;
+  // Before each taking-part definition of the target in table order, found,
+  // missing or unreadable (ListRun says which); false leaves it unread. A
+  // list without a readable file is never read. Empty: every found list is
+  // read.
+  std::function<bool(const NodelistDef& def, const ListRun& list)> BeforeList;
+  // Every line but one too long for the buffer, included or not.
+  std::function<AfterLine(NodelistParser& parser, const ListLine& line)> OnLine;
 };
-void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
-               const ListReading& reading);
+void ReadListsWith(CompileContext& ctx, uint16_t target, const ListReading& reading);
 
 // Whether a DOS path names an existing file whose host name is exactly the
 // path's last component, in that case: for readers of this host that open a
@@ -114,7 +127,8 @@ bool SameHostFile(std::string_view a, std::string_view b);
 
 // The common end: deletes the work file, writes the included-lists file, puts
 // the index's new files in place, writes the "active for" line and resets the
-// current target.
+// current target. An index without a work file or without an included-lists
+// file passes an empty name.
 void EndIndex(CompileContext& ctx, std::string_view screenCode, uint32_t startTime, std::string_view workFile,
               uint16_t target, std::string_view includedFile);
 

@@ -7,9 +7,9 @@
 
 namespace tx {
 
-std::string IndexOutput::Add(std::string_view finalPath) {
+std::string IndexOutput::Add(std::string_view finalPath, OutputFile::NameCase nameCase) {
   OutputFile& file = files_.emplace_back();
-  int rc = file.Create(finalPath);
+  int rc = file.Create(finalPath, nameCase);
   if (rc != 0) GetFileErrorHandler()(rc, finalPath);
   return file.Pending() ? file.TempPath() : std::string(finalPath);
 }

@@ -22,7 +22,9 @@ class IndexOutput {
   // Makes the temporary of a file and returns the path its writer writes to.
   // A temporary that cannot be made goes to the file error handler, as a
   // file that cannot be created does.
-  std::string Add(std::string_view finalPath);
+  // With NameCase::Exact the file is put in place under exactly the name
+  // given, and files of the same name in another case are removed.
+  std::string Add(std::string_view finalPath, OutputFile::NameCase nameCase = OutputFile::NameCase::Matched);
   // A file of the index that this compilation leaves out (deleted at the
   // commit); a temporary already made for it is removed now.
   void Drop(std::string_view finalPath);

@@ -1,4 +1,4 @@
-// The reading loop shared by the sorting compilers.
+// The reading loop shared by the compilers.
 #include <string>
 
 #include "common/buffered_file.h"
@@ -26,64 +26,74 @@ bool Readable(RunContext& run, const std::string& path) {
 
 }  // namespace
 
-void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
-               const EntryHandler& handler) {
-  ListReading reading;
-  reading.Entry = [&handler](NodelistParser& parser, const ListLine&) { handler(parser); };
-  ReadLists(ctx, target, code, bufferSize, reading);
-}
-
-void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
-               const ListReading& reading) {
+void ReadListsWith(CompileContext& ctx, uint16_t target, const ListReading& reading) {
   RunContext& run = ctx.Run;
   const Configuration& cfg = ctx.Cfg;
   NodelistParser& parser = ctx.Parser;
   BufferedFile reader;
   // A line longer than the buffer is a malformed line, not the end of the run.
-  reader.Open("", kModeReadLines | kModeSkipLongLines, bufferSize);
+  reader.Open("", kModeReadLines | kModeSkipLongLines, reading.BufferSize);
   reader.Progress = [&screen = run.Screen](int32_t position, int32_t total) { screen.ShowProgress(position, total); };
+  bool stopped = false;
   for (const NodelistDef& def : cfg.NodelistTable) {
+    if (stopped) break;
     if (!TakesPart(def, target)) continue;
     ListRun& list = run.ListOf(def);
-    if (list.Missing || list.Unreadable) continue;
     const std::string dir = ListDirectory(cfg, def);
-    if (!Readable(run, dir + list.CurrentFile)) {
-      list.Unreadable = true;
-      continue;
-    }
+    if (!list.Missing && !list.Unreadable && !Readable(run, dir + list.CurrentFile)) list.Unreadable = true;
+    if (reading.BeforeList && !reading.BeforeList(def, list)) continue;
+    if (list.Missing || list.Unreadable) continue;
     run.CommandListDir = dir;
     run.CommandBbsDir = def.OwnBbsPath.empty() ? cfg.BbsPath : def.OwnBbsPath;
     parser.StartList(def.ListKind, def.Zone);
-    if (reading.Begin) reading.Begin(def, list);
     run.Screen.ShowNodelist(def.ListName);
-    run.Line("5" + std::string(code) + " including " + list.CurrentFile);
+    run.Line("5" + std::string(reading.Code) + " including " + list.CurrentFile);
     reader.Reopen(dir + list.CurrentFile);
     InstallNodelistReadHook(reader);
     for (;;) {
       reader.Read(0);
       if (reader.AtEnd) break;
-      const char* line = reinterpret_cast<const char*>(reader.Data);
-      const ListLine read{def, list, {line, static_cast<size_t>(reader.Length)}, reader.RecordStart,
-                          reader.LineCount};
+      ListLine line;
+      line.Def = &def;
+      line.List = &list;
+      line.Text = reinterpret_cast<const char*>(reader.Data);
+      line.Length = static_cast<size_t>(reader.Length);
+      line.Offset = reader.RecordStart;
+      line.Number = reader.LineCount;
       if (reader.LineCut) {
-        ReportLineError(run, std::string_view(line).substr(0, kShownLongLine), list.CurrentFile, reader.LineCount,
-                        kInvalidLine);
-      } else if (parser.ParseLine(line)) {
-        if (reading.Entry) reading.Entry(parser, read);
-      } else if (parser.State().Status != kParseFine) {
-        ReportLineError(run, line, list.CurrentFile, reader.LineCount, parser.State().Status);
-      } else if (reading.Other) {
-        reading.Other(parser, read);
+        if (reading.ReportMalformed)
+          ReportLineError(run, line.View().substr(0, kShownLongLine), list.CurrentFile, line.Number, kInvalidLine);
+        continue;
+      }
+      line.Included = parser.ParseLine(line.Text);
+      line.Malformed = !line.Included && parser.State().Status != kParseFine;
+      if (line.Malformed && reading.ReportMalformed)
+        ReportLineError(run, line.Text, list.CurrentFile, line.Number, parser.State().Status);
+      if (reading.OnLine && reading.OnLine(parser, line) == AfterLine::Stop) {
+        stopped = true;
+        break;
       }
     }
     NodelistHeader header = NodelistHeaderOf(reader);
     reader.Close(false);
-    if (header.CrcActive && header.RunningCrc != header.StatedCrc) {
+    if (!stopped && header.CrcActive && header.RunningCrc != header.StatedCrc) {
       run.Line("1" + list.CurrentFile + ", CRC fails #" + std::to_string(header.RunningCrc));
       run.CountWarning();
     }
   }
   reader.Close(true);
+}
+
+void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
+               const EntryHandler& handler) {
+  ListReading reading;
+  reading.Code = code;
+  reading.BufferSize = bufferSize;
+  reading.OnLine = [&handler](NodelistParser& parser, const ListLine& line) {
+    if (line.Included) handler(parser);
+    return AfterLine::Go;
+  };
+  ReadListsWith(ctx, target, reading);
 }
 
 }  // namespace tx

@@ -4,11 +4,13 @@
 // a rename never replaces an existing file (the callers copy instead), a
 // rename between drives is "not same device", and making a directory that
 // exists is "access denied", which the callers take as success.
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos_path.h"
@@ -124,6 +126,79 @@ int ReplaceFile(std::string_view from, std::string_view to) {
   if (lstat(toHost.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kErrAccessDenied;
   if (rename(fromHost.c_str(), toHost.c_str()) != 0) return detail::PathError(errno, toHost, kErrAccessDenied);
   return SyncHostDirectory(ParentOf(toHost));
+}
+
+namespace {
+
+// The host directory of a path's parent and the last component as given.
+int SplitLastComponent(std::string_view path, char& drive, std::string& hostDirectory, std::string& name) {
+  detail::DosPath parsed;
+  int rc = detail::ParseDosPath(path, parsed);
+  if (rc != kOk) return rc;
+  if (parsed.parts.empty()) return kErrAccessDenied;
+  drive = parsed.drive;
+  name = parsed.parts.back();
+  parsed.parts.pop_back();
+  parsed.trailing = false;
+  rc = detail::ResolveHostPath(parsed, hostDirectory);
+  if (rc == kOk) hostDirectory = WithoutTrailingSlash(hostDirectory);
+  return rc;
+}
+
+// Every entry of a host directory equal to `name` without regard to case.
+int HostSpellings(const std::string& hostDirectory, const std::string& name, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(hostDirectory.c_str());
+  if (dir == nullptr) return errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound : FromErrno(errno, kErrPathNotFound);
+  while (const dirent* entry = readdir(dir))
+    if (detail::EqualNoCaseAscii(entry->d_name, name)) names.emplace_back(entry->d_name);
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return kOk;
+}
+
+}  // namespace
+
+int ReplaceFileKeepingCase(std::string_view from, std::string_view to) {
+  detail::DosPath source;
+  int rc = detail::ParseDosPath(from, source);
+  char drive = 0;
+  std::string directory, name;
+  if (rc == kOk) rc = SplitLastComponent(to, drive, directory, name);
+  if (rc != kOk) return rc;
+  if (source.drive != drive) return kErrNotSameDevice;
+  std::string fromHost;
+  rc = detail::ResolveHostPath(source, fromHost);
+  if (rc != kOk) return rc;
+  fromHost = WithoutTrailingSlash(fromHost);
+  const std::string toHost = detail::JoinHostPath(directory, {name}, 1);
+  if (int injected = faults::Take(faults::Operation::Rename)) return injected;
+  struct stat st;
+  if (lstat(fromHost.c_str(), &st) != 0) return detail::PathError(errno, fromHost, kErrAccessDenied);
+  if (lstat(toHost.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  if (rename(fromHost.c_str(), toHost.c_str()) != 0) return detail::PathError(errno, toHost, kErrAccessDenied);
+  // The twins are old copies under names the reader never opens; like the
+  // file replaced, they go whatever their read-only bit says.
+  std::vector<std::string> twins;
+  rc = HostSpellings(directory, name, twins);
+  for (const std::string& twin : twins) {
+    if (rc != kOk) break;
+    if (twin == name) continue;
+    std::string host = detail::JoinHostPath(directory, {twin}, 1);
+    if (lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    if (unlink(host.c_str()) != 0 && errno != ENOENT) rc = FromErrno(errno, kErrAccessDenied);
+  }
+  int synced = SyncHostDirectory(directory);
+  return rc != kOk ? rc : synced;
+}
+
+int FindSpellings(std::string_view path, std::vector<std::string>& names) {
+  names.clear();
+  char drive = 0;
+  std::string directory, name;
+  int rc = SplitLastComponent(path, drive, directory, name);
+  if (rc != kOk) return rc;
+  return HostSpellings(directory, name, names);
 }
 
 int SyncDirectory(std::string_view directory) {

@@ -95,6 +95,16 @@ int RenameFile(std::string_view from, std::string_view to);
 // error 17. The directory of the target is flushed to the disk afterwards, so
 // that the rename survives a power cut.
 int ReplaceFile(std::string_view from, std::string_view to);
+// ReplaceFile for a file that its reader opens by a name of its own case
+// (GoldED+ opens only "goldnode.gxn"): the last component of `to` is used
+// exactly as given, not matched against the directory (its directories are),
+// and once the file is in place every other spelling of that name in the
+// directory is removed, so no twin of another case stays behind.
+int ReplaceFileKeepingCase(std::string_view from, std::string_view to);
+// The names in the directory of `path` that equal its last component without
+// regard to case, as they are spelt there, in byte order; none is no error.
+// Each one is reached exactly by its directory and that spelling.
+int FindSpellings(std::string_view path, std::vector<std::string>& names);
 // Flushes a directory's entries to the disk.
 int SyncDirectory(std::string_view directory);
 int MakeDirectory(std::string_view path);    // error 5 when it exists

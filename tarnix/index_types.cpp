@@ -1,6 +1,9 @@
 #include "tarnix/index_types.h"
 
 #include "compile/fd/frontdoor.h"
+#include "compile/ge/goldnode.h"
+#include "compile/mc/mcmail.h"
+#include "compile/ratm/zone_index.h"
 #include "compile/v7/version7.h"
 #include "config/configuration.h"
 
@@ -13,10 +16,10 @@ constexpr IndexType kIndexTypes[] = {
     {"MD", "Md", kTargetMd, nullptr},
     kFrontdoorIndex,
     kVersion7Index,
-    {"GE", "Ge", kTargetGe, nullptr},
-    {"MC", "Mc", kTargetMc, nullptr},
-    {"TM", "Tm", kTargetTm, nullptr},
-    {"RA", "Ra", kTargetRa, nullptr},
+    kGoldEdIndex,
+    kMcMailIndex,
+    kTermailIndex,
+    kRemoteAccessIndex,
 };
 
 }  // namespace

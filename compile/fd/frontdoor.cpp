@@ -112,14 +112,20 @@ int ReadFrontdoor(CompileContext& ctx, const ExternalSort& nameSort, const FdFil
 
   FdNamePass pass({names, nodeDb, netList, pointList}, ctx.Run);
   ListReading reading;
-  reading.Begin = [&](const NodelistDef& def, const ListRun& list) {
-    pass.BeginList(list.CurrentFile, main.IsMain(def, list), list.DateOrder);
+  reading.Code = "Fd";
+  reading.BufferSize = kListBuffer;
+  reading.BeforeList = [&](const NodelistDef& def, const ListRun& list) {
+    if (!list.Missing && !list.Unreadable) pass.BeginList(list.CurrentFile, main.IsMain(def, list), list.DateOrder);
+    return true;
   };
-  reading.Entry = [&](NodelistParser& parser, const ListLine& line) {
-    pass.Entry(parser, line.Text, line.Offset, line.Number);
+  reading.OnLine = [&](NodelistParser& parser, const ListLine& line) {
+    if (line.Included)
+      pass.Entry(parser, line.View(), line.Offset, line.Number);
+    else if (!line.Malformed)
+      pass.Other(parser, line.View());
+    return AfterLine::Go;
   };
-  reading.Other = [&](NodelistParser& parser, const ListLine& line) { pass.Other(parser, line.Text); };
-  ReadLists(ctx, kTargetFd, "Fd", kListBuffer, reading);
+  ReadListsWith(ctx, kTargetFd, reading);
   pass.Finish();
 
   const int runs = Runs(names);

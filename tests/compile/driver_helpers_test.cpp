@@ -35,18 +35,25 @@ TEST_F(DriverHelpers, ReadListsHandsOverEveryListAndLineWithItsOffset) {
   std::vector<std::string> begun, entries, others;
   std::vector<int32_t> offsets, numbers;
   tx::ListReading reading;
-  reading.Begin = [&](const tx::NodelistDef& def, const tx::ListRun& list) {
+  reading.Code = "V7";
+  reading.BufferSize = 4096;
+  reading.BeforeList = [&](const tx::NodelistDef& def, const tx::ListRun& list) {
     begun.push_back(def.ListName + "=" + list.CurrentFile);
+    return true;
   };
-  reading.Entry = [&](tx::NodelistParser& parser, const tx::ListLine& line) {
-    entries.emplace_back(line.Text);
-    offsets.push_back(line.Offset);
-    numbers.push_back(line.Number);
-    EXPECT_EQ(line.List.CurrentFile, line.Def.ListName + ".130");
-    EXPECT_NE(parser.Record().Zone, 0);
+  reading.OnLine = [&](tx::NodelistParser& parser, const tx::ListLine& line) {
+    if (line.Included) {
+      entries.emplace_back(line.View());
+      offsets.push_back(line.Offset);
+      numbers.push_back(line.Number);
+      EXPECT_EQ(line.List->CurrentFile, line.Def->ListName + ".130");
+      EXPECT_NE(parser.Record().Zone, 0);
+    } else if (!line.Malformed) {
+      others.emplace_back(line.View());
+    }
+    return tx::AfterLine::Go;
   };
-  reading.Other = [&](tx::NodelistParser&, const tx::ListLine& line) { others.emplace_back(line.Text); };
-  tx::ReadLists(ctx, tx::kTargetV7, "V7", 4096, reading);
+  tx::ReadListsWith(ctx, tx::kTargetV7, reading);
 
   EXPECT_EQ(begun, (std::vector<std::string>{"NODELIST=NODELIST.130", "POINTS=POINTS.130"}));
   ASSERT_EQ(entries.size(), 3u);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
@@ -421,6 +422,69 @@ TEST(FileNames, RenameToAnotherCaseOfTheSameName) {
   EXPECT_EQ(plat::RenameFile("C:\\files.bbs", "C:\\FILES.BBS"), plat::kOk);
   EXPECT_TRUE(scratch.Exists("FILES.BBS"));
   EXPECT_FALSE(scratch.Exists("files.bbs"));
+}
+
+// Files a reader opens by a lower-case name of its own: the new file carries
+// exactly that name whatever spellings were there before.
+struct KeepingCaseCase {
+  const char* label;
+  std::vector<std::string> before;  // existing spellings of the name
+};
+
+class ReplaceKeepingCase : public ::testing::TestWithParam<KeepingCaseCase> {};
+
+TEST_P(ReplaceKeepingCase, LeavesOnlyTheExactName) {
+  ScratchDir scratch;
+  scratch.MakeDirs("Nodelist");
+  for (const std::string& name : GetParam().before) scratch.WriteFile("Nodelist/" + name, "old " + name);
+  scratch.WriteFile("Nodelist/$TX00001.$$$", "new");
+  ASSERT_EQ(plat::ReplaceFileKeepingCase("C:\\NODELIST\\$TX00001.$$$", "C:\\NODELIST\\goldnode.gxn"), plat::kOk);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.HostPath("Nodelist")))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"goldnode.gxn"});
+  EXPECT_EQ(scratch.ReadFile("Nodelist/goldnode.gxn"), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, ReplaceKeepingCase,
+                         ::testing::Values(KeepingCaseCase{"None", {}}, KeepingCaseCase{"Lower", {"goldnode.gxn"}},
+                                           KeepingCaseCase{"Upper", {"GOLDNODE.GXN"}},
+                                           KeepingCaseCase{"Both", {"GOLDNODE.GXN", "goldnode.gxn"}},
+                                           KeepingCaseCase{"Mixed", {"GoldNode.Gxn", "GOLDNODE.GXN"}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FileNames, ReplaceKeepingCaseRefusesWhatReplaceRefuses) {
+  ScratchDir scratch;
+  scratch.MakeDirs("goldnode.gxa");
+  scratch.WriteFile("NEW", "n");
+  EXPECT_EQ(plat::ReplaceFileKeepingCase("C:\\NEW", "C:\\goldnode.gxa"), plat::kErrAccessDenied);
+  EXPECT_EQ(plat::ReplaceFileKeepingCase("C:\\NONE", "C:\\goldnode.gxn"), plat::kErrFileNotFound);
+  EXPECT_EQ(plat::ReplaceFileKeepingCase("C:\\NEW", "C:\\NODIR\\goldnode.gxn"), plat::kErrPathNotFound);
+  EXPECT_TRUE(scratch.Exists("NEW"));
+}
+
+TEST(FileNames, AFailedReplaceKeepingCaseLeavesTheOldFileAndItsTwin) {
+  ScratchDir scratch;
+  scratch.WriteFile("GOLDNODE.GXN", "old");
+  scratch.WriteFile("NEW", "new");
+  plat::faults::FailNth(plat::faults::Operation::Rename, 1, plat::kErrWrite);
+  EXPECT_EQ(plat::ReplaceFileKeepingCase("C:\\NEW", "C:\\goldnode.gxn"), plat::kErrWrite);
+  plat::faults::Clear();
+  EXPECT_EQ(scratch.ReadFile("GOLDNODE.GXN"), "old");
+  EXPECT_EQ(scratch.ReadFile("NEW"), "new");
+  EXPECT_FALSE(scratch.Exists("goldnode.gxn"));
+}
+
+TEST(FileNames, FindSpellingsListsEveryCaseOfAName) {
+  ScratchDir scratch;
+  scratch.MakeDirs("NL");
+  for (const char* name : {"goldnode.gxn", "GOLDNODE.GXN", "GOLDNODE.GXA", "other"}) scratch.WriteFile(std::string("NL/") + name, "");
+  std::vector<std::string> names;
+  ASSERT_EQ(plat::FindSpellings("C:\\nl\\GoldNode.GXN", names), plat::kOk);
+  EXPECT_EQ(names, (std::vector<std::string>{"GOLDNODE.GXN", "goldnode.gxn"}));
+  ASSERT_EQ(plat::FindSpellings("C:\\NL\\NONE", names), plat::kOk);
+  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(plat::FindSpellings("C:\\NODIR\\X", names), plat::kErrPathNotFound);
 }
 
 TEST(FileNames, RenameBetweenDrivesIsNotSameDevice) {
