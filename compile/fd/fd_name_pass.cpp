@@ -29,6 +29,7 @@ uint32_t FdNamePass::AppendLine(BufferedFile& file, std::string_view text) {
 }
 
 void FdNamePass::BeginList(std::string_view currentFile, bool mainList, uint8_t dateOrder) {
+  SayRefusedOfList();
   currentFile_ = currentFile;
   mainList_ = mainList;
   dateOrder_ = dateOrder;
@@ -41,11 +42,22 @@ void FdNamePass::BeginList(std::string_view currentFile, bool mainList, uint8_t 
   }
 }
 
+// Every refused entry is a warning; the log names the first of a list and
+// then how many of that list there were, so that a list far past 16 MB does
+// not fill the log with a line for each of its entries.
 void FdNamePass::Refuse(int32_t lineNumber, std::string_view where, uint64_t number) {
-  report_.Line("1" + currentFile_ + " (#" + std::to_string(lineNumber) + ") left out of the Frontdoor index: " +
-               std::string(where) + " " + std::to_string(number) + " needs more than 24 bits");
+  if (refusedInList_++ == 0)
+    report_.Line("1" + currentFile_ + " (#" + std::to_string(lineNumber) + ") left out of the Frontdoor index: " +
+                 std::string(where) + " " + std::to_string(number) + " needs more than 24 bits");
   report_.CountWarning();
   ++refused_;
+}
+
+void FdNamePass::SayRefusedOfList() {
+  if (refusedInList_ > 1)
+    report_.Line("1" + currentFile_ + ": " + std::to_string(refusedInList_) +
+                 " entries in all left out of the Frontdoor index, their pointers past 24 bits");
+  refusedInList_ = 0;
 }
 
 void FdNamePass::Entry(NodelistParser& parser, std::string_view line, int32_t lineOffset, int32_t lineNumber) {
@@ -87,6 +99,7 @@ void FdNamePass::Other(const NodelistParser& parser, std::string_view line) {
 }
 
 void FdNamePass::Finish() {
+  SayRefusedOfList();
   if (namesWritten_ != 0) return;
   const std::array<uint8_t, kFdSortRecordSize> zeros{};
   files_.Names.Write(zeros.data(), kFdSortRecordSize);

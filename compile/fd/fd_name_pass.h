@@ -50,6 +50,7 @@ class FdNamePass {
   uint32_t Refused() const { return refused_; }
 
  private:
+  void SayRefusedOfList();
   // Writes a text line and CR LF; returns the offset of its first byte.
   static uint32_t AppendLine(BufferedFile& file, std::string_view text);
   void Refuse(int32_t lineNumber, std::string_view where, uint64_t number);
@@ -62,6 +63,7 @@ class FdNamePass {
   uint32_t nodeRecords_ = 0;
   uint32_t namesWritten_ = 0;
   uint32_t refused_ = 0;
+  uint32_t refusedInList_ = 0;
 };
 
 }  // namespace tx

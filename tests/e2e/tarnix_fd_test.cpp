@@ -1,6 +1,7 @@
 // tarnix compiling the Frontdoor index on real files: the names the readers
 // open, the main nodelist beside NODELIST.FDX, the time stamps, and a list
 // past 16 MB whose offsets no longer fit the pointers.
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -170,6 +171,10 @@ TEST_F(TarnixFd, AListPastSixteenMegabytesRefusesWhatNoLongerFitsAndNothingWraps
   EXPECT_THAT(r.Output, HasSubstr("NODELIST.005 (#" + std::to_string(lineNumbers[firstBeyond]) +
                                   ") left out of the Frontdoor index: offset in NODELIST.005 " +
                                   std::to_string(fields[firstBeyond]) + " needs more than 24 bits\n"));
+  // One line names the first, one the count: not a line for every entry.
+  EXPECT_THAT(r.Output, HasSubstr("NODELIST.005: " + std::to_string(beyond) +
+                                  " entries in all left out of the Frontdoor index, their pointers past 24 bits\n"));
+  EXPECT_LT(std::count(r.Output.begin(), r.Output.end(), '\n'), 40);
 
   FdIndexFiles fd(Lists());
   ASSERT_TRUE(fd.Faults.empty()) << fd.Faults.front();

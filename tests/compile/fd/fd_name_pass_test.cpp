@@ -177,12 +177,12 @@ TEST_F(FdNamePassTest, PrivateFilesPastSixteenMegabytesRefuseTheirEntries) {
   std::vector<Name> n = Close();
   ASSERT_EQ(n.size(), 1u) << "only the override's record";
   EXPECT_EQ(n[0].Pointer, 0x01000001u);
+  // Three warnings; the log names the first entry and then the count.
   EXPECT_EQ(report_.Warnings, 3);
-  ASSERT_EQ(report_.Lines.size(), 3u);
+  ASSERT_EQ(report_.Lines.size(), 2u);
   EXPECT_EQ(report_.Lines[0].rfind("1REGION.130 (#2) left out of the Frontdoor index: offset in FDNET.PVT 1677", 0), 0u)
       << report_.Lines[0];
-  EXPECT_EQ(report_.Lines[2].rfind("1REGION.130 (#7) left out of the Frontdoor index: offset in FDPOINT.PVT ", 0), 0u)
-      << report_.Lines[2];
+  EXPECT_EQ(report_.Lines[1], "1REGION.130: 3 entries in all left out of the Frontdoor index, their pointers past 24 bits");
 }
 
 TEST_F(FdNamePassTest, NothingWrittenGivesOneRecordOfZeroBytes) {
