@@ -53,6 +53,7 @@ enum GeneralText : int {
   kTxtConflictAddress = 96,
   kTxtWaitGaveUp = 97,
   kTxtScreenFailed = 98,
+  kTxtScreenTooSmall = 99,
 };
 
 // Table 2: status-line texts.

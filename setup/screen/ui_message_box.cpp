@@ -36,10 +36,11 @@ int MessageBox(std::string_view text, std::string_view title) {
   for (const std::string& line : lines) widest = std::max(widest, line.size());
   int rows = static_cast<int>(lines.size()) + 2;
   Window box(CentredRect(static_cast<int>(widest) + 2, rows), title);
-  for (size_t i = 0; i < lines.size(); ++i) box.PrintCentred(static_cast<int>(i), lines[i], Style::Window);
-  box.PrintCentred(rows - 1, footer, Style::Window);
-  StatusLine(kStsMessage);
-  Update();
+  box.SetContent([&] {
+    for (size_t i = 0; i < lines.size(); ++i) box.PrintCentred(static_cast<int>(i), lines[i], Style::Window);
+    box.PrintCentred(rows - 1, footer, Style::Window);
+  });
+  StatusScope status(kStsMessage);
   return ReadKey();
 }
 
