@@ -16,7 +16,8 @@ struct SetupState {
   bool ConfigChanged = false;
   bool ShowTextNumbers = false;  // option NUMBER
   bool CompileOnly = false;      // option CONFIG
-  bool HelpAvailable = false;    // tarnix.doc and tarnix.idx beside the program
+  bool HelpAvailable = false;    // tarnix.doc and tarnix.idx were found at start
+  std::string HelpDirectory;     // where they are, with its backslash
   SetupConfiguration Config;
 };
 

@@ -34,6 +34,7 @@ int AnswerDialog(std::string_view title, std::string_view text, std::initializer
   for (const std::string& line : lines) widest = std::max(widest, line.size());
   int rows = static_cast<int>(lines.size()) + 2;
   Window box(CentredRect(static_cast<int>(widest) + 2, rows), title);
+  box.FollowScreen([&] { return CentredRect(static_cast<int>(widest) + 2, rows); });
   StatusScope status(kStsAnswer);
 
   int count = static_cast<int>(labels.size());

@@ -106,6 +106,7 @@ std::optional<std::string> InputLine(std::string_view title, std::string_view pr
   int fieldWidth = std::clamp(static_cast<int>(size) + 1, 20, std::max(20, Cols() - 8));
   int width = std::max(fieldWidth, static_cast<int>(prompt.size())) + 2;
   Window box(CentredRect(width, 3), title);
+  box.FollowScreen([&] { return CentredRect(width, 3); });
   box.SetContent([&] {
     box.Print(0, 1, prompt, Style::Window);
     line.Draw(box.InnerTop() + 2, box.InnerLeft() + 1, std::min(fieldWidth, box.InnerWidth() - 1));

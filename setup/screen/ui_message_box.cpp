@@ -36,6 +36,7 @@ int MessageBox(std::string_view text, std::string_view title) {
   for (const std::string& line : lines) widest = std::max(widest, line.size());
   int rows = static_cast<int>(lines.size()) + 2;
   Window box(CentredRect(static_cast<int>(widest) + 2, rows), title);
+  box.FollowScreen([&] { return CentredRect(static_cast<int>(widest) + 2, rows); });
   box.SetContent([&] {
     for (size_t i = 0; i < lines.size(); ++i) box.PrintCentred(static_cast<int>(i), lines[i], Style::Window);
     box.PrintCentred(rows - 1, footer, Style::Window);

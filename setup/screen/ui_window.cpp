@@ -24,8 +24,14 @@ void Window::SetContent(std::function<void()> content) {
   Repaint();
 }
 
+void Window::FollowScreen(std::function<Rect()> area) {
+  area_ = std::move(area);
+  Repaint();
+}
+
 void Window::Paint() const {
   if (!Interactive()) return;
+  if (area_) rect_ = area_();
   Fill(rect_.top, rect_.left, rect_.bottom, rect_.right, style_);
   if (border_) {
     Frame(rect_.top, rect_.left, rect_.bottom, rect_.right, style_);

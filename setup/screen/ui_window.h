@@ -34,6 +34,10 @@ class Window : public PaintLayer {
 
   // What the window shows inside its frame; painted now and on every repaint.
   void SetContent(std::function<void()> content);
+  // Where the window stands, asked again at every repaint, so that a window
+  // placed by the screen's size (centred, or over the whole screen) follows
+  // a terminal that changes its size.
+  void FollowScreen(std::function<Rect()> area);
   void SetTitle(std::string_view title) { title_ = title; }
   void Paint() const override;
 
@@ -43,7 +47,8 @@ class Window : public PaintLayer {
   void ClearInner() const;
 
  private:
-  Rect rect_;
+  mutable Rect rect_;
+  std::function<Rect()> area_;
   int border_;
   Style style_;
   std::string title_;

@@ -99,8 +99,11 @@ TEST_F(NlsetupOnTerminal, ImportQuestionAnsweredByKeys) {
   ASSERT_TRUE(Shows("Import finished")) << Screen();
   EXPECT_TRUE(Shows("TARNIX.CFG line 2 -Type mismatch \"Invalid log level (1..5)\"")) << Screen();
   Keys({"x"});
-  ASSERT_TRUE(Shows("The full-screen editor is not built yet.")) << Screen();
-  Keys({"x"});
+  // The editor opens on the imported configuration; leaving it asks to save.
+  ASSERT_TRUE(Shows("F1=Help  Left/Right=menu")) << Screen();
+  Keys({"M-x"});
+  ASSERT_TRUE(Shows("Save the changed configuration?")) << Screen();
+  Keys({"Enter"});
   ASSERT_EQ(ExitCode(), 0) << Screen();
   EXPECT_EQ(Country(), 44);
 }
