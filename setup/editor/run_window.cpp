@@ -47,6 +47,8 @@ class OpenWindow {
     bool bar = record_.Type == kItemMenuBar;
     window_.emplace(rect, bar ? std::string() : Text(kTableGeneral, record_.Text), bar ? ui::Style::Bar : ui::Style::Window,
                     !bar);
+    // The menu bar is the screen's top row, however wide the screen is.
+    if (bar) window_->FollowScreen([] { return ui::Rect{0, 0, 0, ui::Cols() - 1}; });
     window_->SetContent([this] { Paint(); });
   }
 
@@ -94,6 +96,11 @@ class OpenWindow {
   }
 
   void Paint() const {
+    if (record_.Type == kItemMenuBar) {
+      // The program's name at the bar's right end.
+      std::string title = Text(kTableGeneral, kTxtMenuBarTitle);
+      ui::Put(0, ui::Cols() - 1 - static_cast<int>(title.size()), title, ui::Style::Bar);
+    }
     for (size_t i = 0; i < items_.size(); ++i) PaintItem(items_[i], places_[i], i == current_, lists_[i]);
   }
 
@@ -230,7 +237,10 @@ WindowResult RunWindow(EditorContext& ctx, int level, uint32_t index, bool pullD
     w.Repaint();
     int key;
     if (std::optional<ListField>& list = w.CurrentList())
-      key = RunListField(ctx, level, w.Current(), w.CurrentPlace(), *list, [&w] { w.Repaint(); });
+      key = RunListField(ctx, level, w.Current(), w.CurrentPlace(), *list, [&w] {
+        ui::StatusLine(w.StatusNumber());
+        w.Repaint();
+      });
     else
       key = ui::ReadKey();
 

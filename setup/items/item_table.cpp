@@ -191,8 +191,8 @@ std::vector<Row> Source() {
 
       // The tables.
       Win(W::Dial, 120, kItemWindow, 4, 3, 77, 22),
-      It(285, kItemOpen, 2, 0, 30, U(W::DialDefaults)),
       List(120, kItemList, 3, ListId::Dials),
+      It(285, kItemOpen, 2, 1, 30, U(W::DialDefaults)),
 
       Win(W::DialDefaults, 121, kItemWindow, 14, 7, 66, 11),
       Field(286, N, 2, 0, 24, F::Country, kAnyNumber),
@@ -204,8 +204,8 @@ std::vector<Row> Source() {
       Field(290, E, 2, 0, 14, F::DialReplacement, Size(32, 31)),
 
       Win(W::Cost, 123, kItemWindow, 4, 3, 77, 22),
-      It(291, kItemOpen, 2, 0, 30, U(W::CostDefaults)),
       List(123, kItemList, 3, ListId::Costs),
+      It(291, kItemOpen, 2, 1, 30, U(W::CostDefaults)),
 
       Win(W::CostDefaults, 124, kItemWindow, 18, 7, 62, 12),
       Field(292, N, 2, 0, 28, F::CostDomestic, kAnyNumber),

@@ -32,6 +32,7 @@ int AnswerDialog(std::string_view title, std::string_view text, std::initializer
   for (const std::string& label : labels) buttonsWidth += label.size() + 4;
   size_t widest = buttonsWidth;
   for (const std::string& line : lines) widest = std::max(widest, line.size());
+  widest = std::max(widest, title.size() + 2);  // the title stands in the frame
   int rows = static_cast<int>(lines.size()) + 2;
   Window box(CentredRect(static_cast<int>(widest) + 2, rows), title);
   box.FollowScreen([&] { return CentredRect(static_cast<int>(widest) + 2, rows); });

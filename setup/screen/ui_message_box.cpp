@@ -34,6 +34,7 @@ int MessageBox(std::string_view text, std::string_view title) {
   if (footer.empty()) footer = "Press a key to continue";
   size_t widest = footer.size();
   for (const std::string& line : lines) widest = std::max(widest, line.size());
+  widest = std::max(widest, title.size() + 2);  // the title stands in the frame
   int rows = static_cast<int>(lines.size()) + 2;
   Window box(CentredRect(static_cast<int>(widest) + 2, rows), title);
   box.FollowScreen([&] { return CentredRect(static_cast<int>(widest) + 2, rows); });

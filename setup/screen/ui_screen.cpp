@@ -13,7 +13,6 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
-#include <term.h>
 
 #include <algorithm>
 #include <clocale>
@@ -238,22 +237,35 @@ int TerminalKey() {
   }
 }
 
+// The notice's lines, broken at blanks to fit the screen's width.
+std::vector<std::string> NoticeLines(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(';', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (width > 0 && static_cast<int>(line.size()) > width) {
+      size_t cut = line.rfind(' ', static_cast<size_t>(width));
+      if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(width);
+      lines.push_back(line.substr(0, cut));
+      line.erase(0, cut == static_cast<size_t>(width) ? cut : cut + 1);
+    }
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 void PaintNotice() {
   drawingNotice = true;
   std::string text = Text(kTableGeneral, kTxtScreenTooSmall);
   if (text.empty()) text = "The terminal is too small.";
-  std::vector<std::string> noticeLines;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find(';', start);
-    noticeLines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  std::vector<std::string> noticeLines = NoticeLines(text, COLS);
   noticeLines.push_back(std::to_string(COLS) + " x " + std::to_string(LINES));
   int top = std::max(0, (LINES - static_cast<int>(noticeLines.size())) / 2);
   for (size_t i = 0; i < noticeLines.size(); ++i) {
-    std::string line = noticeLines[i].substr(0, static_cast<size_t>(std::max(COLS, 0)));
+    const std::string& line = noticeLines[i];
     int col = std::max(0, (COLS - static_cast<int>(line.size())) / 2);
     Put(top + static_cast<int>(i), col, line, Style::Text);
   }
@@ -414,7 +426,7 @@ void SuspendScreen() {
   def_prog_mode();
   endwin();
   // The child starts on a clear screen.
-  const char* clearing = tigetstr(const_cast<char*>("clear"));
+  const char* clearing = tigetstr("clear");
   if (clearing && clearing != reinterpret_cast<char*>(-1)) putp(clearing);
   std::fflush(stdout);
 }
