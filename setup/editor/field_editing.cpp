@@ -39,7 +39,7 @@ std::vector<std::string> ArchiverItems(const Configuration& c) {
 
 // A list that opens under the field (or over it, where the screen ends).
 std::optional<int> PickFromPopup(int row, int col, const std::vector<std::string>& items, int current, int title) {
-  int widest = 1;
+  int widest = static_cast<int>(Text(kTableGeneral, title).size()) + 1;  // the title stands in the frame
   for (const std::string& item : items) widest = std::max(widest, static_cast<int>(item.size()));
   int count = static_cast<int>(items.size());
   auto area = [=] {
