@@ -37,7 +37,7 @@ std::string Fit(std::string text, int width) {
 class OpenWindow {
  public:
   OpenWindow(EditorContext& ctx, uint32_t index)
-      : ctx_(ctx), index_(index), record_(ctx.Table[index]), items_(ctx.Table.ItemsOf(index)),
+      : ctx_(ctx), record_(ctx.Table[index]), items_(ctx.Table.ItemsOf(index)),
         places_(LayoutOf(ctx.Table, index)), lists_(items_.size()) {
     for (size_t i = 0; i < items_.size(); ++i)
       if (IsEntryList(items_[i])) lists_[i].emplace(OpenListField(ctx, items_[i]));
@@ -153,7 +153,6 @@ class OpenWindow {
   }
 
   EditorContext& ctx_;
-  uint32_t index_;
   const Item& record_;
   std::span<const Item> items_;
   std::vector<ItemPlace> places_;
