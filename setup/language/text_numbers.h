@@ -11,7 +11,7 @@ enum LanguageTableNumber : int { kTableGeneral = 1, kTableStatus = 2, kTableDial
 // Table 1: general texts.
 enum GeneralText : int {
   kTxtLogTypes = 1,     // "^"-separated, in LogType order; read back by LOGTYPE
-  kTxtLogLevels = 2,    // "^"-separated, level 1..5
+  kTxtLogLevels = 2,    // "^"-separated, level 1..5, and 6 (every line) of a new configuration
   kTxtMailerTypes = 3,  // "^"-separated, in MailerType order
   kTxtListKinds = 4,    // "^"-separated, in ListKind order
   kTxtNoYes = 5,        // "^"-separated: no, yes

@@ -276,7 +276,9 @@ bool Begin(SCREEN* screen) {
   if (!screen) return false;
   session = screen;
   set_term(session);
-  cbreak();
+  // Raw: a typed Ctrl-C is a key (which the editor does not know), not the
+  // end of the program with the changes not saved.
+  raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);

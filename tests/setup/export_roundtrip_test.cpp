@@ -143,7 +143,7 @@ class Sysop {
       case 2: TypeInto(t, WindowId::Log, FieldId::LogFile, Roll(3) ? "C:\\LOGS\\" + Word("TXLOG", 1, 8) + ".LOG" : ""); break;
       case 3:
         tx::AcceptChoice(t, ItemFor(WindowId::Log, FieldId::LogType), static_cast<uint16_t>(Roll(3)));
-        tx::AcceptChoice(t, ItemFor(WindowId::Log, FieldId::LogLevel), static_cast<uint16_t>(Roll(5)));
+        tx::AcceptChoice(t, ItemFor(WindowId::Log, FieldId::LogLevel), static_cast<uint16_t>(Roll(6)));
         break;
       case 4: tx::ToggleCheck(t, ItemFor(WindowId::Swap, FieldId::ExeSwap, 2u << Roll(3))); break;
       case 5: TypeInto(t, WindowId::DialDefaults, FieldId::Country, Roll(8) ? std::to_string(1 + Roll(65534)) : "70000"); break;

@@ -105,7 +105,7 @@ TEST_F(ItemTableCheck, ChoiceListsHoldAnItemForEveryValue) {
   const struct {
     int text;
     int items;
-  } cases[] = {{tx::kTxtLogTypes, 3},     {tx::kTxtLogLevels, 5}, {tx::kTxtMailerTypes, 4},  {tx::kTxtListKinds, 4},
+  } cases[] = {{tx::kTxtLogTypes, 3},     {tx::kTxtLogLevels, 6}, {tx::kTxtMailerTypes, 4},  {tx::kTxtListKinds, 4},
                {tx::kTxtNoYes, 2},        {tx::kTxtNodeFlagBits, 17}, {tx::kTxtModemBits, 9}, {tx::kTxtInclExcl, 2},
                {tx::kTxtExecPhases, 2},   {tx::kTxtExecPhasesShort, 2}};
   for (const auto& c : cases) {

@@ -125,6 +125,35 @@ TEST_F(OwnSession, RunWindowRefusesAFrameThatDoesNotFit) {
   }
 }
 
+// An answer button ends its window with its own text number.
+TEST_F(OwnSession, AnAnswerEndsTheWindowWithItsTextNumber) {
+  const tx::ItemTable& shipped = tx::EditorItems();
+  std::vector<tx::Item> items(shipped.Items().begin(), shipped.Items().end());
+  std::array<uint32_t, tx::kWindowCount> windows{};
+  for (size_t w = 0; w < tx::kWindowCount; ++w) windows[w] = shipped.Window(static_cast<tx::WindowId>(w));
+  uint32_t menu = windows[static_cast<size_t>(tx::WindowId::ProgramMenu)];
+  items[menu + 2].Type = tx::kItemAnswer;
+  tx::ItemTable table(std::move(items), windows);
+  tx::EditorContext ctx{state, prompts, table, Settings(), nullptr};
+  keys = {tx::ui::kKeyDown, tx::ui::kKeyEnter};
+  tx::WindowResult result = tx::RunWindow(ctx, 1, menu);
+  EXPECT_EQ(result.Outcome, tx::WindowResult::Answer);
+  EXPECT_EQ(result.AnswerText, table[menu + 2].Text);
+}
+
+// Keys the editor does not know do nothing: Ctrl-C, a letter, F12 on the
+// menu bar; F7 in the cost list deletes every entry.
+TEST_F(OwnSession, UnknownKeysDoNothingAndF7EmptiesTheCosts) {
+  using namespace tx::ui;
+  state.Config.Costs = {{"31-", "5", "", "", ""}, {"49-", "9", "", "", ""}};
+  keys = {3, 'q', FunctionKey(12), kKeyRight, kKeyRight, kKeyEnter, kKeyDown, kKeyEnter,  // Costs
+          3, 'q', FunctionKey(7), AltKey('x')};
+  tx::RunEditor(state, prompts);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(state.Config.Costs.empty());
+  EXPECT_TRUE(state.ConfigChanged);
+}
+
 // The editor itself, its keys from the list: MaxBaud refused, then taken.
 TEST_F(OwnSession, TheEditorChangesTheConfigurationByItsKeys) {
   using namespace tx::ui;
