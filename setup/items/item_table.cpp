@@ -322,7 +322,7 @@ std::vector<Row> Source() {
       Win(W::InclExcl, 140, kItemWindow, 10, 3, 71, 22),
       List(140, kItemList, 1, ListId::InclExcl),
 
-      Win(W::InclExclEntry, 141, kItemWindow, 10, 8, 70, 13),
+      Win(W::InclExclEntry, 141, kItemWindow, 12, 8, 70, 13),
       Field(365, C, 2, 0, 14, F::InclExclKind, kTxtInclExcl),
       Field(361, E, 2, 0, 14, F::InclExclAddress, Size(32, 31)),
       Check(330, 2, 0, 20, F::InclExclTargets, 0x08),
