@@ -117,6 +117,26 @@ TEST_F(ItemTableCheck, ChoiceListsHoldAnItemForEveryValue) {
   EXPECT_EQ(tx::PickFromList(tx::Text(tx::kTableGeneral, tx::kTxtModemBits), 3), "3");
 }
 
+TEST_F(ItemTableCheck, EveryMessageOfTheEditorHasItsText) {
+  const int general[] = {tx::kTxtNodeFlagBits,      tx::kTxtModemBits,         tx::kTxtInclExcl,
+                         tx::kTxtExecPhases,        tx::kTxtExecPhasesShort,   tx::kTxtScreenTooSmall,
+                         tx::kTxtInputErrorTitle,   tx::kTxtNotADirectory,     tx::kTxtNotAFileName,
+                         tx::kTxtOwnListDirMissing, tx::kTxtOwnFileDirMissing, tx::kTxtDefinitionsChanged,
+                         tx::kTxtCopyTitle,         tx::kTxtFlagFileTitle,     tx::kTxtFlagFileFailed,
+                         tx::kTxtHelpTitle,         tx::kTxtHelpDamaged,       tx::kTxtArchiverNone,
+                         tx::kTxtArchiverChoiceTitle, tx::kTxtListsFound,      tx::kTxtSearchTitle,
+                         tx::kTxtLayoutFaultTitle,  tx::kTxtShellFailed,       tx::kTxtFlagFileWritten,
+                         tx::kTxtShellTitle,        tx::kTxtNotSaved,          tx::kTxtEditorNeedsTerminal};
+  for (int n : general) EXPECT_FALSE(tx::Text(tx::kTableGeneral, n).empty()) << "general text " << n;
+  EXPECT_FALSE(tx::Text(tx::kTableStatus, tx::kStsHelp).empty());
+  EXPECT_FALSE(tx::Text(tx::kTableDialog, tx::kDlgFlagFilePrompt).empty());
+  // Every window has its status line.
+  for (size_t w = 0; w < tx::kWindowCount; ++w) {
+    int text = table[table.Window(static_cast<tx::WindowId>(w))].Text;
+    EXPECT_FALSE(tx::Text(tx::kTableStatus, text).empty()) << "status line of window " << text;
+  }
+}
+
 // The help the build puts beside the programs has a topic for every window.
 TEST_F(ItemTableCheck, EveryWindowHasItsHelpTopic) {
   std::string idx = ReadHostFile(BinDir() + "/tarnix.idx");
