@@ -22,17 +22,12 @@ std::string LeadingZerosRemoved(const std::string& text) {
 // dropped when invalid or equal to an entry present; otherwise before the
 // first entry with a greater key.
 template <class Entry, class KeyOf, class Equal>
-InsertResult InsertByRule(std::vector<Entry>& list, Entry entry, bool valid, KeyOf keyOf, Equal equal,
-                          size_t* where) {
+InsertResult InsertByRule(std::vector<Entry>& list, Entry entry, bool valid, KeyOf keyOf, Equal equal) {
   if (!valid) return InsertResult::Invalid;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (equal(list[i], entry)) {
-      if (where) *where = i;
-      return InsertResult::Duplicate;
-    }
+  for (const Entry& present : list)
+    if (equal(present, entry)) return InsertResult::Duplicate;
   const std::string key = keyOf(entry);
   auto at = std::find_if(list.begin(), list.end(), [&](const Entry& present) { return keyOf(present) > key; });
-  if (where) *where = static_cast<size_t>(at - list.begin());
   list.insert(at, std::move(entry));
   return InsertResult::Inserted;
 }
@@ -66,55 +61,54 @@ void NormaliseDefinition(NodelistDef& d) {
   if (HasWildcard(d.DiffName) || HasWildcard(d.DiffArcName)) d.ArchiveFlags &= static_cast<uint16_t>(~(4u | 8u));
 }
 
-InsertResult InsertDefinition(std::vector<NodelistDef>& list, NodelistDef entry, DefinitionProblem* problem,
-                              size_t* at) {
+InsertResult InsertDefinition(std::vector<NodelistDef>& list, NodelistDef entry, DefinitionProblem* problem) {
   NormaliseDefinition(entry);
   const DefinitionProblem found = CheckDefinition(entry);
   if (problem) *problem = found;
   return InsertByRule(list, std::move(entry), found == DefinitionProblem::None, DefinitionKey,
-                      [](const NodelistDef& a, const NodelistDef& b) { return EqualNoCase(a.ListName, b.ListName); }, at);
+                      [](const NodelistDef& a, const NodelistDef& b) { return EqualNoCase(a.ListName, b.ListName); });
 }
 
-InsertResult InsertExec(std::vector<ExecEntry>& list, ExecEntry entry, size_t* at) {
+InsertResult InsertExec(std::vector<ExecEntry>& list, ExecEntry entry) {
   entry.Command = cfgtext::TrimRightBlanks(entry.Command);
   const bool valid = !entry.Command.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const ExecEntry& e) { return PadRight(e.Ordinal, 6); },
-      [](const ExecEntry& a, const ExecEntry& b) { return EqualNoCase(a.Command, b.Command); }, at);
+      [](const ExecEntry& a, const ExecEntry& b) { return EqualNoCase(a.Command, b.Command); });
 }
 
-InsertResult InsertMagic(std::vector<MagicEntry>& list, MagicEntry entry, size_t* at) {
+InsertResult InsertMagic(std::vector<MagicEntry>& list, MagicEntry entry) {
   entry.File = UpperCase(entry.File);
   const bool valid = !entry.File.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const MagicEntry& e) { return PadRight(UpperCase(e.File), 80); },
-      [](const MagicEntry& a, const MagicEntry& b) { return EqualNoCase(a.File, b.File); }, at);
+      [](const MagicEntry& a, const MagicEntry& b) { return EqualNoCase(a.File, b.File); });
 }
 
-InsertResult InsertTranslation(std::vector<Translation>& list, Translation entry, size_t* at) {
+InsertResult InsertTranslation(std::vector<Translation>& list, Translation entry) {
   entry.Replacement = UpperCase(entry.Replacement);
   const bool valid = !entry.Char.empty() && !entry.Replacement.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const Translation& e) { return PadRight(e.Char, 2); },
-      [](const Translation& a, const Translation& b) { return EqualNoCase(a.Char, b.Char); }, at);
+      [](const Translation& a, const Translation& b) { return EqualNoCase(a.Char, b.Char); });
 }
 
-InsertResult InsertModem(std::vector<ModemSource>& list, ModemSource entry, size_t* at) {
+InsertResult InsertModem(std::vector<ModemSource>& list, ModemSource entry) {
   entry.Name = UpperCase(entry.Name);
   const bool valid = !entry.Name.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const ModemSource& e) { return PadRight(UpperCase(e.Name), 12); },
-      [](const ModemSource& a, const ModemSource& b) { return EqualNoCase(a.Name, b.Name); }, at);
+      [](const ModemSource& a, const ModemSource& b) { return EqualNoCase(a.Name, b.Name); });
 }
 
-InsertResult InsertDial(std::vector<DialSource>& list, DialSource entry, size_t* at) {
+InsertResult InsertDial(std::vector<DialSource>& list, DialSource entry) {
   const bool valid = !entry.Pattern.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const DialSource& e) { return PadRight(UpperCase(e.Pattern), 32); },
-      [](const DialSource& a, const DialSource& b) { return EqualNoCase(a.Pattern, b.Pattern); }, at);
+      [](const DialSource& a, const DialSource& b) { return EqualNoCase(a.Pattern, b.Pattern); });
 }
 
-InsertResult InsertCost(std::vector<CostSource>& list, CostSource entry, size_t* at) {
+InsertResult InsertCost(std::vector<CostSource>& list, CostSource entry) {
   entry.Pattern = cfgtext::TrimRightBlanks(entry.Pattern);
   entry.Cost = LeadingZerosRemoved(cfgtext::TrimRightBlanks(entry.Cost));
   entry.Fee = LeadingZerosRemoved(cfgtext::TrimRightBlanks(entry.Fee));
@@ -123,24 +117,24 @@ InsertResult InsertCost(std::vector<CostSource>& list, CostSource entry, size_t*
   const bool valid = !entry.Pattern.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const CostSource& e) { return PadRight(UpperCase(e.Pattern), 32); },
-      [](const CostSource& a, const CostSource& b) { return EqualNoCase(a.Pattern, b.Pattern); }, at);
+      [](const CostSource& a, const CostSource& b) { return EqualNoCase(a.Pattern, b.Pattern); });
 }
 
-InsertResult InsertOverride(std::vector<NodeOverrideSource>& list, NodeOverrideSource entry, size_t* at) {
+InsertResult InsertOverride(std::vector<NodeOverrideSource>& list, NodeOverrideSource entry) {
   entry.FlagList = UpperCase(entry.FlagList);
   entry.Password = cfgtext::TrimRightBlanks(entry.Password);
   const bool valid = !entry.Address.empty();
   return InsertByRule(
       list, std::move(entry), valid, [](const NodeOverrideSource& e) { return PadRight(UpperCase(e.Address), 32); },
-      [](const NodeOverrideSource& a, const NodeOverrideSource& b) { return EqualNoCase(a.Address, b.Address); }, at);
+      [](const NodeOverrideSource& a, const NodeOverrideSource& b) { return EqualNoCase(a.Address, b.Address); });
 }
 
-InsertResult InsertInclExcl(std::vector<NodeInclExclSource>& list, NodeInclExclSource entry, size_t* at) {
+InsertResult InsertInclExcl(std::vector<NodeInclExclSource>& list, NodeInclExclSource entry) {
   const bool valid = !entry.Address.empty();
   return InsertByRule(
       list, std::move(entry), valid,
       [](const NodeInclExclSource& e) { return PadRight(e.Address, 32) + std::to_string(e.Exclude % 10); },
-      [](const NodeInclExclSource& a, const NodeInclExclSource& b) { return EqualNoCase(a.Address, b.Address); }, at);
+      [](const NodeInclExclSource& a, const NodeInclExclSource& b) { return EqualNoCase(a.Address, b.Address); });
 }
 
 }  // namespace tx

@@ -118,10 +118,14 @@ size_t SearchLists(SetupConfiguration& setup, ListView& view,
       continue;
     }
     DefinitionProblem problem = DefinitionProblem::None;
-    size_t at = 0;
-    switch (InsertDefinition(list, d, &problem, &at)) {
+    switch (InsertDefinition(list, d, &problem)) {
       case InsertResult::Inserted:
-        MarkInserted(view, at);
+        // The new definition is the one of its list name.
+        for (size_t at = 0; at < list.size(); ++at)
+          if (EqualNoCase(list[at].ListName, d.ListName)) {
+            MarkInserted(view, at);
+            break;
+          }
         ++added;
         break;
       case InsertResult::Invalid:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/fileops.h"
 #include "setup/items/window_records.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
@@ -57,11 +58,28 @@ std::string LineOf(const CostSource& c) {
   return Pad(c.Pattern, 32) + " " + Pad(c.Cost, 5) + " " + Pad(c.Fee, 5) + " " + Pad(c.Code, 5) + " " + c.Comment;
 }
 
-template <class Entry>
-using Insert = InsertResult (*)(std::vector<Entry>&, Entry, size_t*);
+// The text by which each list finds two entries equal (its rule compares
+// it without regard to the case of a-z, after the entry's normalisation).
+std::string TrimmedRight(std::string text) {
+  size_t end = text.find_last_not_of(' ');
+  text.resize(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+std::string SameKey(const NodelistDef& d) { return UpperCase(d.ListName); }
+std::string SameKey(const ExecEntry& e) { return UpperCase(TrimmedRight(e.Command)); }
+std::string SameKey(const MagicEntry& m) { return UpperCase(m.File); }
+std::string SameKey(const Translation& t) { return UpperCase(t.Char); }
+std::string SameKey(const ModemSource& m) { return UpperCase(m.Name); }
+std::string SameKey(const DialSource& d) { return UpperCase(d.Pattern); }
+std::string SameKey(const CostSource& c) { return UpperCase(TrimmedRight(c.Pattern)); }
+std::string SameKey(const NodeOverrideSource& o) { return UpperCase(o.Address); }
+std::string SameKey(const NodeInclExclSource& n) { return UpperCase(n.Address); }
 
-InsertResult InsertDefinitionAt(std::vector<NodelistDef>& list, NodelistDef entry, size_t* at) {
-  return InsertDefinition(list, std::move(entry), nullptr, at);
+template <class Entry>
+using Insert = InsertResult (*)(std::vector<Entry>&, Entry);
+
+InsertResult InsertDefinitionOnly(std::vector<NodelistDef>& list, NodelistDef entry) {
+  return InsertDefinition(list, std::move(entry));
 }
 
 template <class Entry>
@@ -93,9 +111,19 @@ class ListOf final : public EntryList {
   PutBackResult PutBack() override {
     PutBackResult result;
     if constexpr (std::is_same_v<Entry, NodelistDef>) {
-      result.Result = InsertDefinition(list_, work_, &result.Problem, &result.At);
+      result.Result = InsertDefinition(list_, work_, &result.Problem);
     } else {
-      result.Result = insert_(list_, work_, &result.At);
+      result.Result = insert_(list_, work_);
+    }
+    // The inserted entry is the one entry equal to the work copy; for a
+    // duplicate the first equal one is the entry that stays.
+    if (result.Result != InsertResult::Invalid) {
+      const std::string key = SameKey(work_);
+      for (size_t i = 0; i < list_.size(); ++i)
+        if (SameKey(list_[i]) == key) {
+          result.At = i;
+          break;
+        }
     }
     if (takenOut_)
       result.Changed = !(result.Result == InsertResult::Inserted && result.At == originalIndex_ &&
@@ -139,7 +167,7 @@ std::unique_ptr<EntryList> Make(std::vector<Entry>& list, Entry* EditTarget::*sl
 std::unique_ptr<EntryList> MakeEntryList(ListId list, SetupConfiguration& s) {
   switch (list) {
     case ListId::Definitions:
-      return Make(s.Blocks.NodelistTable, &EditTarget::Definition, &InsertDefinitionAt, list,
+      return Make(s.Blocks.NodelistTable, &EditTarget::Definition, &InsertDefinitionOnly, list,
                   std::function<NodelistDef()>([&s] { return s.Blocks.NodelistTemplate; }));
     case ListId::Flags: return Make(s.Modems, &EditTarget::Flag, &InsertModem, list);
     case ListId::Translations: return Make(s.Translations, &EditTarget::Xlat, &InsertTranslation, list);

@@ -225,28 +225,4 @@ TEST(EntryLists, EqualKeysKeepTheirOrderOfArrival) {
   EXPECT_EQ(list[2].Command, "SECOND");
 }
 
-TEST(EntryLists, AtNamesTheInsertedEntryOrTheEqualOneThatStays) {
-  std::vector<tx::DialSource> list;
-  struct Case {
-    tx::DialSource entry;
-    InsertResult result;
-    size_t at;
-  } cases[] = {
-      {{"31-", "0"}, InsertResult::Inserted, 0},   {{"49-", "0"}, InsertResult::Inserted, 1},
-      {{"1-", "0"}, InsertResult::Inserted, 0},    {{"49-", "9"}, InsertResult::Duplicate, 2},
-      {{"", "9"}, InsertResult::Invalid, 99},      {{"32-", "0"}, InsertResult::Inserted, 2},
-  };
-  for (const Case& c : cases) {
-    size_t at = 99;
-    EXPECT_EQ(tx::InsertDial(list, c.entry, &at), c.result) << c.entry.Pattern;
-    EXPECT_EQ(at, c.at) << c.entry.Pattern;
-  }
-  size_t at = 99;
-  std::vector<tx::NodelistDef> definitions;
-  EXPECT_EQ(tx::InsertDefinition(definitions, Definition("Net", "NODELIST"), nullptr, &at), InsertResult::Inserted);
-  EXPECT_EQ(at, 0u);
-  EXPECT_EQ(tx::InsertDefinition(definitions, Definition("Other", "nodelist"), nullptr, &at), InsertResult::Duplicate);
-  EXPECT_EQ(at, 0u);
-}
-
 }  // namespace

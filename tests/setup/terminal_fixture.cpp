@@ -33,7 +33,7 @@ class NoPrompts : public tx::ConfigPrompts {
 
 void NlsetupOnTerminalTest::SetUp() {
   NlsetupTree::SetUp();
-  if (IsSkipped()) return;
+  if (IsSkipped() || HasFatalFailure()) return;
   tmux_ = FindOnPath("tmux");
   // scripts/install-deps installs it; without it nothing here can be checked.
   ASSERT_FALSE(tmux_.empty()) << "tmux is not installed; the terminal tests need it";
@@ -51,7 +51,8 @@ RunResult NlsetupOnTerminalTest::Tmux(const std::vector<std::string>& args) cons
 }
 
 void NlsetupOnTerminalTest::Start(const std::string& args, int cols, int rows, const std::string& environment) const {
-  std::string command = "cd '" + dir.Host() + "' && env TARNIX_DRIVE_C='" + dir.Host() + "' COMSPEC=/bin/sh " +
+  // TARNIX_HOME empty: the configuration is the one beside the program.
+  std::string command = "cd '" + dir.Host() + "' && env TARNIX_HOME= TARNIX_DRIVE_C='" + dir.Host() + "' COMSPEC=/bin/sh " +
                         environment + " '" + dir.HostPath("nlsetup") + "' " + args + "; echo $? > '" +
                         dir.HostPath("RC") + "'";
   RunResult started = Tmux({"new-session", "-d", "-s", "nl", "-x", std::to_string(cols), "-y", std::to_string(rows), command});
