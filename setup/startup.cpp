@@ -11,7 +11,6 @@
 #include "platform/system.h"
 #include "setup/actions/actions.h"
 #include "setup/command_line.h"
-#include "setup/help/help_index.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
 #include "setup/main_loop.h"
@@ -74,8 +73,8 @@ int RunNlsetup(int argc, const char* const* argv) {
   ReadOptions(argc, argv, state);
   ui::SetShowTextNumbers(state.ShowTextNumbers);
   LoadLanguageFile(state.ProgramDirectory + "nlsetup.lng");
-  state.HelpDirectory = state.ProgramDirectory;
-  state.HelpAvailable = FileExists(state.HelpDirectory + kHelpDocumentName) && FileExists(state.HelpDirectory + kHelpIndexName);
+  state.HelpAvailable =
+      FileExists(state.ProgramDirectory + "tarnix.doc") && FileExists(state.ProgramDirectory + "tarnix.idx");
 
   // 6. The desktop; a session ended by Halt gives its lines back to the
   // terminal before the exit-time line is written.

@@ -12,12 +12,18 @@ struct SetupState {
   std::string ComSpec;
   std::string ProgramPath;       // DOS form, upper case
   std::string ProgramDirectory;  // with its backslash
-  std::string BinPath;           // ProgramDirectory + "TARNIX.BIN"
+  // The configuration's directory, with its backslash: TARNIX_HOME, else
+  // the program directory. TARNIX.BIN, and the defaults offered for the
+  // import (TARNIX.CFG) and the export (TARNIX.TXT), are there.
+  std::string HomeDirectory;
+  std::string BinPath;           // HomeDirectory + "TARNIX.BIN"
   bool ConfigChanged = false;
   bool ShowTextNumbers = false;  // option NUMBER
   bool CompileOnly = false;      // option CONFIG
-  bool HelpAvailable = false;    // tarnix.doc and tarnix.idx were found at start
-  std::string HelpDirectory;     // where they are, with its backslash
+  // tarnix.doc and tarnix.idx, both beside the program or both in the
+  // installation's data directory; HelpDirectory holds them.
+  bool HelpAvailable = false;
+  std::string HelpDirectory;
   SetupConfiguration Config;
 };
 

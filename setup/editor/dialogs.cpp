@@ -71,7 +71,9 @@ void RunAction(EditorContext& ctx, ActionId action) {
 }
 
 void ShowTopic(const EditorContext& ctx, int topic) {
-  if (ctx.State.HelpAvailable) ShowHelp(ctx.State.HelpDirectory, topic);
+  if (!ctx.State.HelpAvailable) return;
+  const SetupState& s = ctx.State;
+  ShowHelp(s.HelpDirectory.empty() ? s.ProgramDirectory : s.HelpDirectory, topic);
 }
 
 }  // namespace tx
