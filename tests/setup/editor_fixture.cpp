@@ -2,6 +2,18 @@
 
 namespace txtest {
 
+std::vector<std::string> EditorOutput::Lines() const {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text_.size()) {
+    size_t end = text_.find('\n', start);
+    if (end == std::string::npos) end = text_.size();
+    lines.push_back(text_.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 const tx::Item& ItemFor(tx::WindowId window, tx::FieldId field, uint32_t bits) {
   const tx::ItemTable& table = tx::EditorItems();
   for (const tx::Item& item : table.ItemsOf(table.Window(window))) {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "common/textout.h"
 #include "config/configfile.h"
 #include "setup/items/entry_list_model.h"
 #include "setup/items/fields.h"
@@ -15,6 +18,24 @@
 #include "tests/support/scratch.h"
 
 namespace txtest {
+
+// What the program writes through the text output while it lives (dialogs
+// without a terminal write their texts as lines).
+class EditorOutput : public tx::TextSink {
+ public:
+  EditorOutput() : previous_(tx::SetOutput(this)) {}
+  ~EditorOutput() override { tx::SetOutput(previous_); }
+  EditorOutput(const EditorOutput&) = delete;
+  EditorOutput& operator=(const EditorOutput&) = delete;
+  void Write(std::string_view text) override { text_ += text; }
+  const std::string& Text() const { return text_; }
+  std::vector<std::string> Lines() const;
+  void Clear() { text_.clear(); }
+
+ private:
+  std::string text_;
+  tx::TextSink* previous_;
+};
 
 // The item of the window that changes the field (and, for a check box,
 // those bits). Fails the test when there is none.

@@ -10,7 +10,6 @@
 #include "setup/actions/text_writer.h"
 #include "setup/reader/text_reader.h"
 #include "tests/setup/editor_fixture.h"
-#include "tests/setup/reader_fixture.h"
 
 namespace txtest {
 namespace {
@@ -174,7 +173,7 @@ class ExportRoundTrip : public EditorModelTest {
     EXPECT_EQ(tx::WriteTextConfiguration("C:\\TARNIX.TXT", setup), 0);
     tx::SetupConfiguration back;
     tx::SetNewConfigurationDefaults(back);
-    CapturedText quiet;
+    EditorOutput quiet;
     EXPECT_EQ(tx::ReadTextConfiguration("C:\\TARNIX.TXT", back, prompts, {3, 10}), 0) << quiet.Text();
     return back;
   }

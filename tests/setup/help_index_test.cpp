@@ -9,7 +9,7 @@
 #include "setup/help/help_viewer.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
-#include "tests/setup/reader_fixture.h"
+#include "tests/setup/editor_fixture.h"
 #include "tests/support/scratch.h"
 
 namespace txtest {
@@ -132,7 +132,7 @@ TEST(HelpViewer, DamagedFilesGiveTheMessage) {
   std::string index = GoodIndex();
   Put16(index, 36 + 4 * 6, 5000);
   dir.WriteFile("tarnix.idx", index);
-  CapturedText out;
+  EditorOutput out;
   tx::ShowHelp("C:\\", 100);
   EXPECT_THAT(out.Lines(), ::testing::Contains(tx::Text(tx::kTableGeneral, tx::kTxtHelpDamaged)));
   out.Clear();

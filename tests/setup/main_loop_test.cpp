@@ -17,7 +17,6 @@
 #include "setup/screen/ui_keys.h"
 #include "setup/screen/ui_screen.h"
 #include "tests/setup/editor_fixture.h"
-#include "tests/setup/reader_fixture.h"
 
 namespace txtest {
 namespace {
@@ -66,7 +65,7 @@ class OwnSession : public EditorModelTest {
   std::FILE* in = nullptr;
   tx::SetupState state;
   tx::ui::SetupPrompts prompts;
-  CapturedText text;
+  EditorOutput text;
 };
 
 TEST_F(OwnSession, AWindowThatDoesNotFitEndsWith112AfterTheSaveQuestion) {
