@@ -16,6 +16,9 @@ inline constexpr int kExitBadPath = 108;
 inline constexpr int kExitNoInterpreter = 109;
 // The program's own path cannot be found (nlsetup).
 inline constexpr int kExitNoProgramPath = 113;
+// A fault of the program itself (nlsetup: a window of its layout that does
+// not fit on the screen).
+inline constexpr int kExitInternalError = 112;
 // A configuration problem: TARNIX.BIN or TARNIX.CFG missing, unreadable or
 // damaged, a failed check of the configured directories, a table over its
 // limit at nlsetup's save.

@@ -1,5 +1,7 @@
 #include "setup/actions/text_writer.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
@@ -11,6 +13,7 @@ namespace {
 constexpr size_t kKeywordField = 10;
 constexpr size_t kPatternField = 20;
 constexpr size_t kCostField = 6;
+constexpr unsigned kHighestStoredLevel = 4;  // LOGLEVEL 5
 
 std::string PadTo(std::string text, size_t width) {
   if (text.size() < width) text.resize(width, ' ');
@@ -47,13 +50,12 @@ std::string SwapWords(uint16_t bits) {
   return Trim(words);
 }
 
+// The comment part in the form the reader takes apart again: the word after
+// "%" is the code, the rest the comment. Without a code the comment is
+// written as it is, unless a "%" in it would be taken for one.
 std::string CostComment(const CostSource& c) {
-  // Without a code the comment is written as it is: in the "%C" form the
-  // reader would take its first word for a code and lose the rest.
-  if (c.Code.empty()) return Trim(c.Comment);
-  std::string comment = "%G" + c.Code;
-  if (!c.Comment.empty()) comment += " %C" + c.Comment;
-  return Trim(comment);
+  if (c.Code.empty() && c.Comment.find('%') == std::string::npos) return Trim(c.Comment);
+  return Trim("%" + c.Code + " " + c.Comment);
 }
 
 std::string CostLine(const CostSource& c) {
@@ -84,21 +86,33 @@ std::string TextConfiguration(const SetupConfiguration& setup) {
   } paths[] = {{"LSTPATH", c.LstPath}, {"INBOUND", c.Inbound}, {"INBOUND2", c.Inbound2}, {"BBSPATH", c.BbsPath},
                {"OLDPATH", c.OldPath}, {"SEMPATH", c.SemPath}, {"TMPPATH", c.TmpPath},   {"V7PATH", c.V7Path},
                {"TERPATH", c.TerPath}, {"POPPATH", c.PopPath}};
-  for (const auto& p : paths) out.Keyword(p.keyword, p.value);
+  // The reader refuses a directory keyword without its directory: an empty
+  // setting is left out, and stays empty when the text is read again.
+  for (const auto& p : paths)
+    if (!p.value.empty()) out.Keyword(p.keyword, p.value);
   out.Line();
 
-  out.Keyword("LOGFILE", c.LogFile);
+  if (!c.LogFile.empty()) out.Keyword("LOGFILE", c.LogFile);
   out.Keyword("LOGTYPE", PickFromList(Text(kTableGeneral, kTxtLogTypes), c.LogType));
-  out.Keyword("LOGLEVEL", std::to_string(c.LogLevel + 1));
+  // LOGLEVEL says 1..5 and stores one less; the stored 5 of a new
+  // configuration lets every line through, as level 5 does.
+  out.Keyword("LOGLEVEL", std::to_string(std::min<unsigned>(c.LogLevel, kHighestStoredLevel) + 1));
   out.Line();
-  out.Keyword("EXESWAP", SwapWords(c.ExeSwap));
+  out.Line(TrimRight(PadTo("EXESWAP", kKeywordField) + SwapWords(c.ExeSwap)));
   out.Line();
   out.Keyword("COUNTRY", std::to_string(c.Country));
   out.Line();
 
+  // Without an own country the reader refuses the three blocks, and the
+  // tables they fill are not built from them.
+  if (c.Country == 0) return out.Take();
+  const std::string domesticPrefix = std::to_string(c.Country) + "-";
+
   out.Keyword("DIAL", (c.DialDomestic.empty() ? "/" : c.DialDomestic) + " " +
                           (c.DialInternational.empty() ? "/" : c.DialInternational));
-  for (const DialSource& d : setup.Dials) out.Line(TrimRight(PadTo("  " + d.Pattern + " ", kPatternField) + d.Replacement));
+  // A pattern that is the own country's prefix is read and ignored.
+  for (const DialSource& d : setup.Dials)
+    if (d.Pattern != domesticPrefix) out.Line(TrimRight(PadTo("  " + d.Pattern + " ", kPatternField) + d.Replacement));
   out.Line("END");
   out.Line();
 

@@ -32,25 +32,30 @@ int AnswerDialog(std::string_view title, std::string_view text, std::initializer
   for (const std::string& label : labels) buttonsWidth += label.size() + 4;
   size_t widest = buttonsWidth;
   for (const std::string& line : lines) widest = std::max(widest, line.size());
+  widest = std::max(widest, title.size() + 2);  // the title stands in the frame
   int rows = static_cast<int>(lines.size()) + 2;
   Window box(CentredRect(static_cast<int>(widest) + 2, rows), title);
-  for (size_t i = 0; i < lines.size(); ++i) box.PrintCentred(static_cast<int>(i), lines[i], Style::Window);
-  StatusLine(kStsAnswer);
+  box.FollowScreen([&] { return CentredRect(static_cast<int>(widest) + 2, rows); });
+  StatusScope status(kStsAnswer);
 
   int count = static_cast<int>(labels.size());
   int chosen = 0;
-  for (;;) {
+  box.SetContent([&] {
+    for (size_t i = 0; i < lines.size(); ++i) box.PrintCentred(static_cast<int>(i), lines[i], Style::Window);
     int col = (box.InnerWidth() - static_cast<int>(buttonsWidth)) / 2;
     for (int i = 0; i < count; ++i) {
       std::string button = " " + labels[static_cast<size_t>(i)] + " ";
       box.Print(rows - 1, col + 1, button, i == chosen ? Style::ButtonSelected : Style::Button);
       col += static_cast<int>(button.size()) + 2;
     }
-    Update();
+  });
+  for (;;) {
+    box.Repaint();
     int key = ReadKey();
     switch (key) {
       case kKeyEnter:
       case kKeySpace: return chosen;
+      case kKeyQuit:
       case kKeyEsc: return -1;
       case kKeyLeft:
       case kKeyUp:

@@ -1,5 +1,6 @@
 #include "setup/screen/ui_desktop.h"
 
+#include <string>
 #include <string_view>
 
 #include "setup/language/language.h"
@@ -23,8 +24,8 @@ constexpr std::string_view kLogo[5] = {
 
 Desktop::Desktop() {
   if (!Interactive()) return;
-  window_ = std::make_unique<Window>(Rect{0, 0, Rows() - 1, Cols() - 1}, "", Style::Desktop, false);
-  Paint();
+  StatusLine(kStsDesktop);
+  Repaint();
 }
 
 Desktop::~Desktop() = default;
@@ -33,19 +34,20 @@ void Desktop::Paint() const {
   if (!Interactive()) return;
   int rows = Rows(), cols = Cols();
   Fill(0, 0, 0, cols - 1, Style::Bar);
-  Put(0, 1, Text(kTableGeneral, kTxtMenuBarTitle), Style::Bar);
+  // The program's name at the right end of the menu bar.
+  std::string title = Text(kTableGeneral, kTxtMenuBarTitle);
+  Put(0, cols - static_cast<int>(title.size()) - 1, title, Style::Bar);
   PutGlyph(1, 0, Glyph::HLine, cols, Style::Bar);
   for (int row = 2; row <= rows - 3; ++row) PutGlyph(row, 0, Glyph::Shade, cols, Style::Desktop);
   if (rows - 2 > 1) PutGlyph(rows - 2, 0, Glyph::HLine, cols, Style::Bar);
-  int top = rows / 2 - 2;
+  // The logo starts two rows above the middle row.
+  int top = (rows + 1) / 2 - 1 - 2;
   for (int i = 0; i < 5; ++i) {
     int row = top + i;
     if (row < 2 || row > rows - 3) continue;
     for (size_t c = 0; c < kLogo[i].size(); ++c)
       if (kLogo[i][c] == '#') PutGlyph(row, kLogoColumn + static_cast<int>(c), Glyph::DarkShade, 1, Style::Desktop);
   }
-  StatusLine(kStsDesktop);
-  Update();
 }
 
 }  // namespace tx::ui

@@ -1,25 +1,18 @@
-// The editor's base: a window over the whole screen, painted with the menu
-// bar, the two lines, the shaded background and the logo. Opening it keeps
-// what the terminal showed; closing it gives that back.
+// The editor's base, the bottom layer of the screen: the menu bar's row,
+// the two lines, the shaded background and the logo over the whole screen.
+// Opening it keeps what the terminal showed; closing it gives that back.
 #pragma once
 
-#include <memory>
-
-#include "setup/screen/ui_window.h"
+#include "setup/screen/ui_screen.h"
 
 namespace tx::ui {
 
-class Desktop {
+class Desktop final : public PaintLayer {
  public:
   Desktop();
-  ~Desktop();
-  Desktop(const Desktop&) = delete;
-  Desktop& operator=(const Desktop&) = delete;
+  ~Desktop() override;
 
-  void Paint() const;
-
- private:
-  std::unique_ptr<Window> window_;
+  void Paint() const override;
 };
 
 }  // namespace tx::ui

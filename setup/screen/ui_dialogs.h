@@ -23,6 +23,11 @@ int MessageBox(std::string_view text, std::string_view title);
 std::optional<std::string> InputLine(std::string_view title, std::string_view prompt, std::string_view initial,
                                      size_t size);
 
+// The same editor in place: a field of `width` columns at a screen position
+// (from 0). The first character typed replaces the old value; the cursor
+// keys keep it for changing.
+std::optional<std::string> EditField(int row, int col, int width, std::string_view initial, size_t size);
+
 // The text and a row of answers (language-file text numbers); the index of
 // the chosen answer, -1 for Esc. Without a terminal: 0, the first answer.
 int AnswerDialog(std::string_view title, std::string_view text, std::initializer_list<int> answers);

@@ -22,9 +22,14 @@ enum Key : int {
   kKeyInsert,
   kKeyDelete,
   kKeyShiftTab,
+  kKeyResize,       // the terminal changed its size (handled inside ReadKey)
+  kKeyQuit,         // Esc on a screen too small to use: leave
   kKeyF1 = 0x1100,  // kKeyF1 + n - 1 is Fn
+  kKeyAlt = 0x1200, // kKeyAlt + a lower-case letter or digit is Alt with it
 };
 
 inline bool IsCharacterKey(int key) { return key >= 32 && key < 256 && key != 127; }
+inline constexpr int FunctionKey(int n) { return kKeyF1 + n - 1; }
+inline constexpr int AltKey(char letter) { return kKeyAlt + letter; }
 
 }  // namespace tx::ui

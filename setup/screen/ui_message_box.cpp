@@ -34,12 +34,15 @@ int MessageBox(std::string_view text, std::string_view title) {
   if (footer.empty()) footer = "Press a key to continue";
   size_t widest = footer.size();
   for (const std::string& line : lines) widest = std::max(widest, line.size());
+  widest = std::max(widest, title.size() + 2);  // the title stands in the frame
   int rows = static_cast<int>(lines.size()) + 2;
   Window box(CentredRect(static_cast<int>(widest) + 2, rows), title);
-  for (size_t i = 0; i < lines.size(); ++i) box.PrintCentred(static_cast<int>(i), lines[i], Style::Window);
-  box.PrintCentred(rows - 1, footer, Style::Window);
-  StatusLine(kStsMessage);
-  Update();
+  box.FollowScreen([&] { return CentredRect(static_cast<int>(widest) + 2, rows); });
+  box.SetContent([&] {
+    for (size_t i = 0; i < lines.size(); ++i) box.PrintCentred(static_cast<int>(i), lines[i], Style::Window);
+    box.PrintCentred(rows - 1, footer, Style::Window);
+  });
+  StatusScope status(kStsMessage);
   return ReadKey();
 }
 

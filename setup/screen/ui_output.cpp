@@ -83,6 +83,10 @@ void EndSession(bool afterError) {
 TextWindow::TextWindow(std::string_view title)
     : window_(TextWindowRect(), title, Style::Text), previous_(openWindow) {
   openWindow = this;
+  window_.SetContent([this] {
+    int row = 0;
+    for (const std::string& line : lines_) window_.Print(row++, 0, line, Style::Text);
+  });
 }
 
 TextWindow::~TextWindow() { openWindow = previous_; }
@@ -93,12 +97,6 @@ void TextWindow::AddLine(const std::string& line) {
   Redraw();
 }
 
-void TextWindow::Redraw() const {
-  if (!Interactive()) return;
-  window_.ClearInner();
-  int row = 0;
-  for (const std::string& line : lines_) window_.Print(row++, 0, line, Style::Text);
-  Update();
-}
+void TextWindow::Redraw() const { window_.Repaint(); }
 
 }  // namespace tx::ui

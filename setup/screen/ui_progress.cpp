@@ -22,7 +22,12 @@ SaveProgress::SaveProgress() {
   for (int text : kStepTexts) widest = std::max(widest, Text(kTableGeneral, text).size() + 4);
   window_ = std::make_unique<Window>(CentredRect(static_cast<int>(widest) + 2, 3), Text(kTableGeneral, kTxtProgressTitle));
   StatusLine(kStsSaving);
-  Draw();
+  window_->SetContent([this] {
+    for (int i = 0; i < 3; ++i) {
+      const char* mark = i + 1 < step_ ? "+ " : (i + 1 == step_ ? "> " : "  ");
+      window_->Print(i, 1, mark + Text(kTableGeneral, kStepTexts[i]), Style::Window);
+    }
+  });
 }
 
 SaveProgress::~SaveProgress() = default;
@@ -38,12 +43,7 @@ void SaveProgress::Step(int step) {
 }
 
 void SaveProgress::Draw() const {
-  if (!window_) return;
-  for (int i = 0; i < 3; ++i) {
-    const char* mark = i + 1 < step_ ? "+ " : (i + 1 == step_ ? "> " : "  ");
-    window_->Print(i, 1, mark + Text(kTableGeneral, kStepTexts[i]), Style::Window);
-  }
-  Update();
+  if (window_) window_->Repaint();
 }
 
 }  // namespace tx::ui

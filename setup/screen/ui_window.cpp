@@ -13,25 +13,37 @@ Rect CentredRect(int innerWidth, int innerHeight) {
 }
 
 Window::Window(const Rect& rect, std::string_view title, Style style, bool framed)
-    : rect_(rect), border_(framed ? 1 : 0), style_(style) {
-  if (!Interactive()) return;
-  saved_ = std::make_unique<SavedArea>(rect.top, rect.left, rect.bottom, rect.right);
-  Fill(rect.top, rect.left, rect.bottom, rect.right, style);
-  if (framed) {
-    Frame(rect.top, rect.left, rect.bottom, rect.right, style);
-    if (!title.empty()) {
-      std::string shown = " " + std::string(title) + " ";
-      int room = rect.right - rect.left - 1;
-      if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(std::max(room, 0)));
-      int col = rect.left + 1 + std::max(0, (room - static_cast<int>(shown.size())) / 2);
-      Put(rect.top, col, shown, Style::Title);
-    }
-  }
-  Update();
+    : rect_(rect), border_(framed ? 1 : 0), style_(style), title_(title) {
+  Repaint();
 }
 
-Window::~Window() {
-  if (saved_) saved_->Restore();
+Window::~Window() = default;
+
+void Window::SetContent(std::function<void()> content) {
+  content_ = std::move(content);
+  Repaint();
+}
+
+void Window::FollowScreen(std::function<Rect()> area) {
+  area_ = std::move(area);
+  Repaint();
+}
+
+void Window::Paint() const {
+  if (!Interactive()) return;
+  if (area_) rect_ = area_();
+  Fill(rect_.top, rect_.left, rect_.bottom, rect_.right, style_);
+  if (border_) {
+    Frame(rect_.top, rect_.left, rect_.bottom, rect_.right, style_);
+    if (!title_.empty()) {
+      std::string shown = " " + title_ + " ";
+      int room = rect_.right - rect_.left - 1;
+      if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(std::max(room, 0)));
+      int col = rect_.left + 1 + std::max(0, (room - static_cast<int>(shown.size())) / 2);
+      Put(rect_.top, col, shown, Style::Title);
+    }
+  }
+  if (content_) content_();
 }
 
 void Window::Print(int row, int col, std::string_view text, Style style) const {
@@ -40,7 +52,7 @@ void Window::Print(int row, int col, std::string_view text, Style style) const {
     text.remove_prefix(std::min(text.size(), static_cast<size_t>(-col)));
     col = 0;
   }
-  text = text.substr(0, static_cast<size_t>(InnerWidth() - col));
+  text = text.substr(0, static_cast<size_t>(std::max(InnerWidth() - col, 0)));
   Put(InnerTop() + row, InnerLeft() + col, text, style);
 }
 

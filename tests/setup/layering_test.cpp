@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 
 // Lower rank, lower layer; a layer may build on lower ranks only, so the
 // language file and the reader, both at the bottom, know nothing of each
-// other.
+// other, nor the item table of the screen, nor the help of the actions.
 const std::map<std::string, int> kLayerRank = {
-    {"setup/language", 0}, {"setup/reader", 0}, {"setup/screen", 1}, {"setup/actions", 2}, {"setup", 3},
+    {"setup/language", 0}, {"setup/reader", 0}, {"setup/items", 1}, {"setup/screen", 1}, {"setup/help", 2},
+    {"setup/actions", 2},  {"setup/editor", 3}, {"setup", 4},
 };
 
 std::string ReadSource(const fs::path& path) {
@@ -92,8 +93,9 @@ std::vector<SourceFile> SetupSources(const fs::path& root) {
     std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
     std::string relative = fs::relative(entry.path(), root).generic_string();
-    // The language file's builder is a tool of the build, not a library.
-    if (relative.find("/lngtool/") != std::string::npos) continue;
+    // The builders of the language and help files are tools of the build,
+    // not libraries.
+    if (relative.find("/lngtool/") != std::string::npos || relative.find("/helptool/") != std::string::npos) continue;
     SourceFile file{relative, FolderOfInclude(relative), {}, false};
     std::istringstream lines(ReadSource(entry.path()));
     for (std::string line; std::getline(lines, line);) {

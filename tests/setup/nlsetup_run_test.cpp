@@ -122,7 +122,7 @@ TEST_F(NlsetupRun, CompilesTheTextConfiguration) {
   auto first = std::find(lines.begin(), lines.end(), reading[0]);
   ASSERT_NE(first, lines.end()) << run.Output;
   EXPECT_EQ(std::vector<std::string>(first, first + std::min<ptrdiff_t>(lines.end() - first, 12)), reading);
-  EXPECT_THAT(lines, ::testing::Not(Contains("The full-screen editor is not built yet.")));
+  EXPECT_THAT(lines, ::testing::Not(Contains(::testing::HasSubstr("The editor needs a terminal"))));
 
   std::vector<uint8_t> bin = Bin();
   // Header.
@@ -285,11 +285,12 @@ TEST_F(NlsetupRun, TheTablesAsTarnixReadsThem) {
   EXPECT_FALSE(cfg.DialTable.Entries.empty());
 }
 
-TEST_F(NlsetupRun, WithoutConfigSaysTheEditorIsMissingAndSavesAllTheSame) {
+TEST_F(NlsetupRun, WithoutATerminalSaysTheEditorNeedsOneAndSavesAllTheSame) {
   WriteConfiguration();
   RunResult run = Nlsetup({});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_THAT(Lines(run.Output), Contains("The full-screen editor is not built yet."));
+  EXPECT_THAT(Lines(run.Output),
+              Contains("The editor needs a terminal; the configuration is compiled and saved as with the option CONFIG."));
   EXPECT_TRUE(dir.Exists("TARNIX.BIN"));
 }
 

@@ -31,13 +31,15 @@ class TextWriterTest : public ReaderTest {
   std::vector<std::string> Lines() const { return CrLfLines(tx::TextConfiguration(setup)); }
 };
 
+// Empty directories and an empty log file are left out (the reader refuses
+// their keywords without a value); the stored level 5 of a new configuration,
+// every line, is the highest level LOGLEVEL can say.
 TEST_F(TextWriterTest, NewConfiguration) {
   const std::string rule = "; " + std::string(40, '\xC4');
   EXPECT_THAT(Lines(), ::testing::ElementsAreArray(std::vector<std::string>{
                            rule, "; Configuration Tarnix 2.03i ", rule, "", "",
-                           "LSTPATH   ", "INBOUND   ", "INBOUND2  ", "BBSPATH   ", "OLDPATH   ", "SEMPATH   ",
-                           "TMPPATH   ", "V7PATH    ", "TERPATH   ", "POPPATH   ", "",
-                           "LOGFILE   ", "LOGTYPE   BINKLEY", "LOGLEVEL  6", "",
+                           "",
+                           "LOGTYPE   BINKLEY", "LOGLEVEL  5", "",
                            "EXESWAP   XMS EMS", "",
                            "COUNTRY   1", "",
                            "DIAL      / /", "END", "",
@@ -76,7 +78,7 @@ TEST_F(TextWriterTest, SettingsAndBlocks) {
   EXPECT_TRUE(has("  12345678901234567 9"));
   EXPECT_TRUE(has("  0800"));
   EXPECT_TRUE(has("COST      10 40"));
-  EXPECT_TRUE(has("  0031              5     15    ;%G1 %CNetherlands"));
+  EXPECT_TRUE(has("  0031              5     15    ;%1 Netherlands"));
   EXPECT_TRUE(has("  0032              0     7     ;Belgium"));
   EXPECT_TRUE(has("  0033              9"));
   EXPECT_TRUE(has("MSGFEE    1 2"));
@@ -142,12 +144,45 @@ TEST_F(TextWriterTest, ExportReadsBack) {
   ASSERT_EQ(back.Costs.size(), 2u);
   EXPECT_EQ(back.Costs[0].Cost, "5");
   EXPECT_EQ(back.Costs[0].Fee, "15");
-  EXPECT_EQ(back.Costs[0].Code, "G1");  // the code comes back with the letter of its marker
-  EXPECT_EQ(back.Costs[0].Comment, "%CNetherlands");
+  EXPECT_EQ(back.Costs[0].Code, "1");
+  EXPECT_EQ(back.Costs[0].Comment, "Netherlands");
   EXPECT_EQ(back.Costs[1].Cost, "");
   EXPECT_EQ(back.Costs[1].Fee, "7");
   EXPECT_EQ(back.Costs[1].Code, "");
   EXPECT_EQ(back.Costs[1].Comment, "Belgium");
+}
+
+TEST_F(TextWriterTest, LevelsAsTheKeywordSaysThem) {
+  const struct {
+    uint16_t stored;
+    const char* line;
+  } cases[] = {{0, "LOGLEVEL  1"}, {2, "LOGLEVEL  3"}, {4, "LOGLEVEL  5"}, {5, "LOGLEVEL  5"}, {9, "LOGLEVEL  5"}};
+  for (const auto& c : cases) {
+    setup.Blocks.LogLevel = c.stored;
+    EXPECT_THAT(Lines(), ::testing::Contains(c.line)) << c.stored;
+  }
+}
+
+TEST_F(TextWriterTest, WithoutAnOwnCountryTheBlocksAreLeftOut) {
+  setup.Blocks.Country = 0;
+  setup.Dials = {{"31-20-", "020"}};
+  std::vector<std::string> lines = Lines();
+  EXPECT_THAT(lines, ::testing::Contains("COUNTRY   0"));
+  for (const char* keyword : {"DIAL", "COST", "MSGFEE", "END"})
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains(::testing::StartsWith(keyword)))) << keyword;
+}
+
+TEST_F(TextWriterTest, CostCommentsInTheFormTheReaderTakesApart) {
+  setup.Blocks.Country = 31;
+  setup.Costs = {{"1", "5", "", "plain", ""},    {"2", "5", "", "with % in it", ""},
+                 {"3", "5", "", "", "AB"},       {"4", "5", "", "both", "X1"},
+                 {"5", "5", "", "", ""}};
+  std::vector<std::string> lines = Lines();
+  EXPECT_THAT(lines, ::testing::Contains("  1                 5           ;plain"));
+  EXPECT_THAT(lines, ::testing::Contains("  2                 5           ;% with % in it"));
+  EXPECT_THAT(lines, ::testing::Contains("  3                 5           ;%AB"));
+  EXPECT_THAT(lines, ::testing::Contains("  4                 5           ;%X1 both"));
+  EXPECT_THAT(lines, ::testing::Contains("  5                 5"));
 }
 
 TEST_F(TextWriterTest, FileThatCannotBeCreated) {
