@@ -81,6 +81,18 @@ void OutputFile::Discard() {
   temp_.clear();
 }
 
+int WriteFileWhole(std::string_view path, std::string_view bytes) {
+  OutputFile output;
+  int rc = output.Create(path);
+  if (rc != 0) return rc;
+  plat::File file;
+  rc = plat::Open(file, output.TempPath(), plat::Access::Write, plat::Share::DenyReadWrite);
+  if (rc == 0) rc = plat::Write(file, bytes.data(), bytes.size());
+  const int closed = plat::Close(file);
+  if (rc == 0) rc = closed;
+  return rc == 0 ? output.Commit() : rc;
+}
+
 void RemoveLeftoverTemporaries(std::string_view directory) {
   const std::string dir = AddBackslash(directory);
   // The names are gathered first: the search must not watch its own deletions.

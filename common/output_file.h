@@ -51,6 +51,11 @@ class OutputFile {
   NameCase case_ = NameCase::Matched;
 };
 
+// Writes bytes as the whole new content of the file at `path`, through an
+// OutputFile: the old file stays until the new one is complete. Returns 0 or
+// the platform's error.
+int WriteFileWhole(std::string_view path, std::string_view bytes);
+
 // The pattern of the temporaries, for the clean-up of a directory.
 inline constexpr char kOutputTempPattern[] = "$TX?????.$$$";
 

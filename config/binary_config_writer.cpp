@@ -36,17 +36,7 @@ int OpenForSave(plat::File& file, std::string_view path, bool& created) {
 // then finds the new file under the name (it checks that it holds the file
 // the name names), and a crash or a full disk leaves the old file whole.
 int WriteImage(std::string_view path, const std::vector<uint8_t>& image) {
-  OutputFile output;
-  int rc = output.Create(path);
-  if (rc != plat::kOk) return rc;
-  {
-    plat::File temp;
-    rc = plat::Open(temp, output.TempPath(), plat::Access::Write, plat::Share::DenyReadWrite);
-    if (rc == plat::kOk) rc = plat::Write(temp, image.data(), image.size());
-    const int closed = plat::Close(temp);
-    if (rc == plat::kOk) rc = closed;
-  }
-  return rc == plat::kOk ? output.Commit() : rc;
+  return WriteFileWhole(path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/output_file.h"
 #include "platform/files.h"
 #include "setup/language/language.h"
 #include "setup/language/text_numbers.h"
@@ -128,12 +129,7 @@ std::string TextConfiguration(const SetupConfiguration& setup) {
 }
 
 int WriteTextConfiguration(std::string_view path, const SetupConfiguration& setup) {
-  std::string text = TextConfiguration(setup);
-  plat::File file;
-  if (int rc = plat::Create(file, path, plat::Share::DenyWrite)) return rc;
-  int rc = plat::Write(file, text.data(), text.size());
-  int closed = plat::Close(file);
-  return rc != 0 ? rc : closed;
+  return WriteFileWhole(path, TextConfiguration(setup));
 }
 
 }  // namespace tx

@@ -1,6 +1,7 @@
 #include "setup/items/flag_file.h"
 
 #include "common/fileops.h"
+#include "common/output_file.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
@@ -35,18 +36,7 @@ std::string FlagFileText(const std::vector<ModemSource>& flags) {
   return text;
 }
 
-int WriteFlagFile(std::string_view path, std::string_view text) {
-  std::string temporary = DirectoryOf(path) + "GOLDED.$$$";
-  plat::File file;
-  if (int rc = plat::Create(file, temporary, plat::Share::DenyWrite, true)) return rc;
-  int rc = plat::Write(file, text.data(), text.size());
-  int closed = plat::Close(file);
-  if (rc == 0) rc = closed;
-  // Only a file written whole replaces the one there.
-  if (rc == 0 && FileExists(path)) rc = plat::DeleteFile(path);
-  if (rc == 0) rc = plat::RenameFile(temporary, path);
-  if (rc != 0) plat::DeleteFile(temporary);
-  return rc;
-}
+// Only a file written whole takes the place of the one there.
+int WriteFlagFile(std::string_view path, std::string_view text) { return WriteFileWhole(path, text); }
 
 }  // namespace tx
