@@ -165,7 +165,8 @@ TEST_F(TarnixOverlap, AKillAtAnyFileChangeLeavesTheOldIndexOrTheNewOne) {
                                      "inject=rename,renameat,renameat2,unlink,unlinkat,ftruncate:signal=KILL:when=" +
                                          std::to_string(n),
                                      program, "/F"};
-    RunResult r = RunProgram(argv, Environment(), {}, dir_.Host());
+    // The leak check of a sanitizer build cannot run under a tracer.
+    RunResult r = RunProgram(argv, Environment({"ASAN_OPTIONS=detect_leaks=0"}), {}, dir_.Host());
     const auto now = IndexFiles();
     if (r.ExitCode == 0 && r.Output.find("No updates") != std::string::npos) {
       // The n-th such call never came: the run went through.
