@@ -35,6 +35,16 @@ struct OutputFileRecord {
   std::vector<std::string> List() const;
 };
 
+// The list line that ReadLists hands to the handler: which list, where the
+// line starts in its file and its line number, for the formats that point
+// into the list files.
+struct ListLine {
+  const NodelistDef* Def = nullptr;
+  int32_t ListNumber = 0;  // among the lists read in this compilation, from 0
+  int32_t Offset = 0;      // of the line's first byte in its file
+  int32_t Number = 0;      // the reader's line count, from 1
+};
+
 // What an index compiler is handed: the run (with the counters its panel
 // shows), the mailer to pause, and the compile phase's own parser, sort work
 // directory and output files.
@@ -51,6 +61,7 @@ struct CompileContext {
   SortWork Work;
   OutputFileRecord Outputs;  // every file of the index, for the in-use check
   IndexOutput Output;        // the files being written, put in place at the end
+  ListLine Reading;          // the line ReadLists handed over last
   uint16_t Target = 0;           // of the index being built; 0 between indexes
   uint16_t CompiledTargets = 0;  // every index begun in this phase
 };
@@ -79,7 +90,8 @@ void WriteIncludedLists(const RunContext& ctx, uint16_t target, std::string_view
 bool MissingOrSmall(std::string_view path, int64_t minimum);
 
 // The reading loop of the sorting compilers: every taking-part list of the
-// target through the parser; each included entry goes to the handler.
+// target through the parser; each included entry goes to the handler, with
+// ctx.Reading saying where its line lies.
 using EntryHandler = std::function<void(NodelistParser& parser)>;
 void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
                const EntryHandler& handler);

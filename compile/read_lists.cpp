@@ -15,10 +15,15 @@ void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int3
   BufferedFile reader;
   reader.Open("", kModeReadLines, bufferSize);
   reader.Progress = [&screen = run.Screen](int32_t position, int32_t total) { screen.ShowProgress(position, total); };
+  ListLine& at = ctx.Reading;
+  at = ListLine{};
+  int32_t listNumber = 0;
   for (const NodelistDef& def : cfg.NodelistTable) {
     if (!TakesPart(def, target)) continue;
     const ListRun& list = run.ListOf(def);
     if (list.Missing) continue;
+    at.Def = &def;
+    at.ListNumber = listNumber++;
     const std::string dir = ListDirectory(cfg, def);
     run.CommandListDir = dir;
     run.CommandBbsDir = def.OwnBbsPath.empty() ? cfg.BbsPath : def.OwnBbsPath;
@@ -32,6 +37,8 @@ void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int3
       if (reader.AtEnd) break;
       const char* line = reinterpret_cast<const char*>(reader.Data);
       if (parser.ParseLine(line)) {
+        at.Offset = reader.RecordStart;
+        at.Number = reader.LineCount;
         handler(parser);
       } else if (parser.State().Status != kParseFine) {
         ReportLineError(run, line, list.CurrentFile, reader.LineCount, parser.State().Status);
