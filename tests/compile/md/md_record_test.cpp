@@ -80,6 +80,7 @@ TEST(MaindoorNameRecord, EveryFieldStandsWhereTheLayoutPutsIt) {
 struct LetterCase {
   uint8_t Kind;
   char Type, Class, CopyClass;  // CopyClass 0: no coordinator copy
+  friend void PrintTo(const LetterCase& c, std::ostream* os) { *os << "kind " << int{c.Kind}; }
 };
 
 class MaindoorLetters : public ::testing::TestWithParam<LetterCase> {};
@@ -108,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NameCase {
   std::string SortName;
   std::string Stored;  // the 31-byte field up to its first zero
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.SortName; }
 };
 
 class MaindoorNames : public ::testing::TestWithParam<NameCase> {};
@@ -131,6 +133,7 @@ struct KeyCase {
   tx::NodeRecord EntryFields;
   uint8_t List;
   std::string NameKey, NodeKey;
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.NodeKey; }
 };
 
 class MaindoorKeys : public ::testing::TestWithParam<KeyCase> {};
