@@ -1,5 +1,6 @@
 #include "tarnix/index_types.h"
 
+#include "compile/md/maindoor.h"
 #include "compile/v7/version7.h"
 #include "config/configuration.h"
 
@@ -9,7 +10,7 @@ namespace {
 // Maindoor, Frontdoor, Version7, GoldEd, McMail, Termail, Remote Access; a
 // type without a compiler is accepted in a definition and skipped.
 constexpr IndexType kIndexTypes[] = {
-    {"MD", "Md", kTargetMd, nullptr},
+    kMaindoorIndex,
     {"FD", "Fd", kTargetFd, nullptr},
     kVersion7Index,
     {"GE", "Ge", kTargetGe, nullptr},
