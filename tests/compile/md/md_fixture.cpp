@@ -1,7 +1,7 @@
 #include "tests/compile/md/md_fixture.h"
 
 #include <map>
-#include <set>
+#include <algorithm>
 #include <sstream>
 
 #include "nodelist/parser.h"
@@ -25,9 +25,10 @@ std::string CompileMd::LineAt(const std::string& text, uint32_t offset) {
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
-  std::stringstream in(line);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-  if (!line.empty() && line.back() == ',') fields.emplace_back();
+  size_t at = 0;
+  for (size_t comma; (comma = line.find(',', at)) != std::string::npos; at = comma + 1)
+    fields.push_back(line.substr(at, comma - at));
+  fields.push_back(line.substr(at));
   return fields;
 }
 
@@ -44,20 +45,21 @@ size_t CompileMd::ExpectPointersLand() const {
   const std::string points = File("MDPOINTS.LST");
 
   // Each address entry comes from one of the name records of its address.
-  std::map<std::string, std::set<uint32_t>> nameData;
-  for (const MdIndexEntry& e : Names().Walk()) nameData[e.Key.substr(e.Key.rfind(' ') + 1)].insert(e.Data);
-  std::set<std::string> addresses;
+  std::vector<std::pair<std::string, uint32_t>> names;  // address text, pointer
+  for (const MdIndexEntry& e : Names().Walk()) names.emplace_back(e.Key.substr(e.Key.rfind(' ') + 1), e.Data);
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> addresses;
 
   size_t checked = 0;
   for (const MdIndexEntry& e : Door().Walk()) {
     // "N00002:00201/00501 0 100 @"
-    std::istringstream words(e.Key);
-    std::string address, type;
-    int list = -1, boss = -1;
-    words >> address >> list >> boss >> type;
-    addresses.insert(address.substr(1));
-    const auto& data = nameData[address.substr(1)];
-    EXPECT_TRUE(data.count(e.Data)) << e.Key << ": no name entry with its pointer " << e.Data;
+    const size_t space = e.Key.find(' ');
+    const std::string address = e.Key.substr(0, space);
+    const int list = std::atoi(e.Key.c_str() + space + 1);
+    const std::string type = e.Key.substr(e.Key.rfind(' ') + 1);
+    addresses.push_back(address.substr(1));
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), std::make_pair(addresses.back(), e.Data)))
+        << e.Key << ": no name entry with its pointer " << e.Data;
     const char cls = address[0];
     uint16_t zone = static_cast<uint16_t>(std::stoi(address.substr(1, 5)));
     uint16_t net = static_cast<uint16_t>(std::stoi(address.substr(7, 5)));
@@ -91,7 +93,12 @@ size_t CompileMd::ExpectPointersLand() const {
     }
     ++checked;
   }
-  for (const auto& [address, data] : nameData) EXPECT_TRUE(addresses.count(address)) << "the name of " << address << " has no address entry";
+  std::sort(addresses.begin(), addresses.end());
+  for (const auto& name : names)
+    if (!std::binary_search(addresses.begin(), addresses.end(), name.first)) {
+      ADD_FAILURE() << "the name of " << name.first << " has no address entry";
+      break;
+    }
   return checked;
 }
 
