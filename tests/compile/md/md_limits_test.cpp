@@ -90,15 +90,17 @@ TEST_F(CompileMd, EntriesOfAListPast16MbAreLeftOutNotWrapped) {
 }
 
 TEST_F(CompileMd, PointsPastTheFirst16MbOfMdpointsLstAreLeftOut) {
-  nlgen::NodelistOptions nodes;
-  nodes.Entries = 3000;
-  nlgen::WriteNodelist(nodes, dir_.HostPath("NL/NODELIST.005"));
-  nlgen::UserlistOptions users;
-  users.Entries = 430000;
-  users.NodelistPath = dir_.HostPath("NL/NODELIST.005");
-  nlgen::WriteUserlist(users, dir_.HostPath("NL/USERS.LST"));
-  AddMdList("NODELIST");
-  AddMdList("USERS.LST", tx::kListUserlist);
+  // Boss sections of 200 points with long fields: about 200 bytes a line.
+  std::string list;
+  const std::string field(60, 'x');
+  size_t count = 0;
+  for (int boss = 1; boss <= 450; ++boss) {
+    list += "Boss,2:201/" + std::to_string(boss) + "\r\n";
+    for (int point = 1; point <= 200; ++point, ++count)
+      list += "," + std::to_string(point) + ",S" + field + ",L" + field + ",Op_" + field + ",-Unpublished-,300\r\n";
+  }
+  WriteList("POINTS.005", list);
+  AddMdList("POINTS");
   std::vector<std::string> log = Compile();
 
   const std::string points = File("MDPOINTS.LST");
@@ -106,11 +108,12 @@ TEST_F(CompileMd, PointsPastTheFirst16MbOfMdpointsLstAreLeftOut) {
   ASSERT_GT(points.size(), kLimit - 300);
   EXPECT_LT(written.back().Offset, kLimit) << "the last line starts below 16 MB";
   EXPECT_LE(points.size(), kLimit + 257);
-  const size_t past = users.Entries - written.size();
+  const size_t past = count - written.size();
   ASSERT_GT(past, 1000u);
-  EXPECT_EQ(CountRefusals(log, "USERS.LST", "MDPOINTS.LST past 16 MB, point left out of the MD index"), past);
+  EXPECT_EQ(CountRefusals(log, "POINTS.005", "MDPOINTS.LST past 16 MB, point left out of the MD index"), past);
   EXPECT_EQ(run_.WarningCount, static_cast<int>(past));
-  EXPECT_EQ(ExpectPointersLand(), Keys(Door()).size());
+  EXPECT_EQ(ctx_.Counters.Included, written.size());
+  EXPECT_EQ(ExpectPointersLand(), written.size());
 }
 
 TEST_F(CompileMd, ListsBeyondTheNumbersOfAByteAreLeftOut) {
