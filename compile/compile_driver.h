@@ -91,10 +91,11 @@ bool MissingOrSmall(std::string_view path, int64_t minimum);
 
 // The reading loop of the sorting compilers: every taking-part list of the
 // target through the parser; each included entry goes to the handler, with
-// ctx.Reading saying where its line lies.
+// ctx.Reading saying where its line lies. listEnd, when given, runs after
+// each list is read and its CRC checked.
 using EntryHandler = std::function<void(NodelistParser& parser)>;
 void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
-               const EntryHandler& handler);
+               const EntryHandler& handler, const std::function<void()>& listEnd = {});
 
 // The common end: deletes the work file, writes the included-lists file, puts
 // the index's new files in place, writes the "active for" line and resets the

@@ -8,7 +8,7 @@
 namespace tx {
 
 void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int32_t bufferSize,
-               const EntryHandler& handler) {
+               const EntryHandler& handler, const std::function<void()>& listEnd) {
   RunContext& run = ctx.Run;
   const Configuration& cfg = ctx.Cfg;
   NodelistParser& parser = ctx.Parser;
@@ -50,6 +50,7 @@ void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int3
       run.Line("1" + list.CurrentFile + ", CRC fails #" + std::to_string(header.RunningCrc));
       run.CountWarning();
     }
+    if (listEnd) listEnd();
   }
   reader.Close(true);
 }

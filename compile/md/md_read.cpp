@@ -30,19 +30,27 @@ class EntryWriter {
     uint32_t offset = 0;
     if (entry.Kind >= kEntryPoint) {
       if (!FitsMaindoorOffset(pointsEnd_)) {
-        Refuse(at, "MDPOINTS.LST past 16 MB, point left out of the MD index");
+        Refuse(at, pointsPast_, "MDPOINTS.LST past 16 MB, point left out of the MD index");
         return;
       }
       offset = static_cast<uint32_t>(pointsEnd_);
       WritePointLine(parser.RebuildPointLine());
     } else {
       if (!FitsMaindoorOffset(at.Offset)) {
-        Refuse(at, "Offset past 16 MB, left out of the MD index");
+        Refuse(at, linesPast_, "Offset past 16 MB, left out of the MD index");
         return;
       }
       offset = static_cast<uint32_t>(at.Offset);
     }
     Write(entry, offset, static_cast<uint8_t>(at.ListNumber));
+  }
+
+  // At the end of a list: the entries left out after the first of each kind,
+  // in one line each.
+  void EndList() {
+    const ListLine& at = ctx_.Reading;
+    Summarise(at, linesPast_, " more entries past 16 MB left out of the MD index");
+    Summarise(at, pointsPast_, " more points past 16 MB of MDPOINTS.LST left out of the MD index");
   }
 
   // The name record of an entry; zones, regions and hosts a second time
@@ -69,12 +77,35 @@ class EntryWriter {
     pointsEnd_ += length;
   }
 
-  void Refuse(const ListLine& at, std::string_view why) {
-    ctx_.Run.Line("1" + ctx_.Run.ListOf(*at.Def).CurrentFile + " (#" + std::to_string(at.Number) + ") " +
-                  std::string(why));
-    ctx_.Run.CountWarning();
+  // What a list left out because its offsets do not fit.
+  struct Refusals {
+    bool Named = false;
+    int64_t More = 0;
+  };
+
+  // The first entry of a list left out is named with its line; the others
+  // are only counted, for its end: a list past 16 MB would otherwise log a
+  // line for every entry after that point.
+  void Refuse(const ListLine& at, Refusals& refusals, std::string_view why) {
+    if (!refusals.Named) {
+      ctx_.Run.Line("1" + ListFile(at) + " (#" + std::to_string(at.Number) + ") " + std::string(why));
+      ctx_.Run.CountWarning();
+      refusals.Named = true;
+    } else {
+      ++refusals.More;
+    }
     LeaveOut();
   }
+
+  void Summarise(const ListLine& at, Refusals& refusals, std::string_view what) {
+    if (refusals.More > 0) {
+      ctx_.Run.Line("1" + ListFile(at) + ": " + std::to_string(refusals.More) + std::string(what));
+      ctx_.Run.CountWarning();
+    }
+    refusals = Refusals{};
+  }
+
+  const std::string& ListFile(const ListLine& at) const { return ctx_.Run.ListOf(*at.Def).CurrentFile; }
 
   // The parser counted the entry as included; it is not in the index.
   void LeaveOut() {
@@ -86,6 +117,7 @@ class EntryWriter {
   BufferedFile& names_;
   BufferedFile& points_;
   int64_t pointsEnd_ = 0;
+  Refusals linesPast_, pointsPast_;
 };
 
 // One line per list that is read, in the order of reading: the list's file
@@ -123,7 +155,8 @@ int ReadMaindoor(CompileContext& ctx, const ExternalSort& nameSort, std::string_
 
   WriteFileIndex(ctx, fileIdx);
   EntryWriter writer(ctx, names, points);
-  ReadLists(ctx, kTargetMd, "Md", kListBuffer, [&](NodelistParser& parser) { writer.Take(parser); });
+  ReadLists(ctx, kTargetMd, "Md", kListBuffer, [&](NodelistParser& parser) { writer.Take(parser); },
+            [&] { writer.EndList(); });
   if (ctx.Counters.Included == 0) {
     // The placeholder points nowhere and has no line of its own.
     ctx.Parser.MakePlaceholderEntry();

@@ -14,8 +14,9 @@ namespace tx {
 //
 // Entries whose line offset does not fit its 24 bits (a list, or
 // MDPOINTS.LST, past 16 MB) and the entries of lists beyond the 256th are
-// left out with a line and a warning, and counted as excluded: a wrapped
-// offset would point a mailer at the wrong line.
+// left out and counted as excluded: a wrapped offset would point a mailer at
+// the wrong line. Each list names the first such entry with its line and
+// counts the others in one line at its end, a warning each.
 int ReadMaindoor(CompileContext& ctx, const ExternalSort& nameSort, std::string_view fileIdxPath,
                  std::string_view pointsPath);
 

@@ -1,6 +1,7 @@
 // What does not fit the Maindoor records: line offsets of 16 MB and more (in
 // a list file or in MDPOINTS.LST) and list numbers above 255. Such entries
-// are left out with a line and a warning; none gets a wrapped pointer.
+// are left out, the first of a list named with its line and the others
+// counted in one line, each line a warning; none gets a wrapped pointer.
 #include <regex>
 
 #include "bench/nlgen/nlgen.h"
@@ -68,10 +69,11 @@ TEST_F(CompileMd, EntriesOfAListPast16MbAreLeftOutNotWrapped) {
   }
   ASSERT_GT(past, 1000u);
   ASSERT_NE(firstPast, nullptr);
-  EXPECT_EQ(CountRefusals(log, "NODELIST.005", "Offset past 16 MB, left out of the MD index"), past);
+  EXPECT_EQ(CountRefusals(log, "NODELIST.005", "Offset past 16 MB, left out of the MD index"), 1u);
   EXPECT_TRUE(log_.Has("1NODELIST.005 (#" + std::to_string(firstPast->Number) +
                        ") Offset past 16 MB, left out of the MD index"));
-  EXPECT_EQ(run_.WarningCount, static_cast<int>(past));
+  EXPECT_TRUE(log_.Has("1NODELIST.005: " + std::to_string(past - 1) + " more entries past 16 MB left out of the MD index"));
+  EXPECT_EQ(run_.WarningCount, 2);
   EXPECT_EQ(ctx_.Counters.Included, below);
   EXPECT_EQ(ctx_.Counters.Excluded, past);
 
@@ -110,8 +112,15 @@ TEST_F(CompileMd, PointsPastTheFirst16MbOfMdpointsLstAreLeftOut) {
   EXPECT_LE(points.size(), kLimit + 257);
   const size_t past = count - written.size();
   ASSERT_GT(past, 1000u);
-  EXPECT_EQ(CountRefusals(log, "POINTS.005", "MDPOINTS.LST past 16 MB, point left out of the MD index"), past);
-  EXPECT_EQ(run_.WarningCount, static_cast<int>(past));
+  EXPECT_EQ(CountRefusals(log, "POINTS.005", "MDPOINTS.LST past 16 MB, point left out of the MD index"), 1u);
+  // Its line: a Boss line every 201 lines, the first line number 1.
+  const size_t first = written.size();
+  EXPECT_TRUE(log_.Has("1POINTS.005 (#" + std::to_string(first + first / 200 + 2) +
+                       ") MDPOINTS.LST past 16 MB, point left out of the MD index"))
+      << log_.Text().substr(0, 2000);
+  EXPECT_TRUE(log_.Has("1POINTS.005: " + std::to_string(past - 1) +
+                       " more points past 16 MB of MDPOINTS.LST left out of the MD index"));
+  EXPECT_EQ(run_.WarningCount, 2);
   EXPECT_EQ(ctx_.Counters.Included, written.size());
   EXPECT_EQ(ExpectPointersLand(), written.size());
 }
