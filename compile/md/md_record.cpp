@@ -43,12 +43,22 @@ void PutBig16(uint8_t* p, uint16_t v) {
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint16_t GetBig16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
-// Keys are formatted by hand: this runs for every entry at every level.
-char* PutFiveDigits(char* out, uint16_t v) {
-  for (int i = 4; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + v % 10);
-    v = static_cast<uint16_t>(v / 10);
+// Keys are formatted by hand, two digits at a time: this runs for every
+// entry at every level.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
   }
+  return pairs;
+}();
+
+char* PutFiveDigits(char* out, uint16_t v) {
+  const unsigned high = v / 10000u, low = v % 10000u;
+  out[0] = static_cast<char>('0' + high);
+  std::memcpy(out + 1, &kDigitPairs[2 * (low / 100)], 2);
+  std::memcpy(out + 3, &kDigitPairs[2 * (low % 100)], 2);
   return out + 5;
 }
 
