@@ -76,8 +76,7 @@ TEST_F(CompileMd, AllEntriesInOneBlockMakeFilesOfTwoBlocks) {
 TEST_F(CompileMd, PointsOfBossListsWithTheirLinesInMdpointsLst) {
   AddMdList("NODELIST");
   AddMdList("BOSSPNT");
-  tx::NodelistDef& p24 = AddMdList("PTS24", tx::kListPoints24);
-  (void)p24;
+  AddMdList("PTS24", tx::kListPoints24);
   WriteList("NODELIST.130", kNet);
   WriteList("BOSSPNT.130",
             ";A points\r\n"

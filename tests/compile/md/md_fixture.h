@@ -12,8 +12,6 @@ namespace txtest {
 
 class CompileMd : public CompileTree {
  protected:
-  CompileMd() { cfg_.NodelistTable.reserve(300); }
-
   tx::NodelistDef& AddMdList(const std::string& name, uint16_t kind = tx::kListNodelist, uint16_t zone = 2) {
     return AddList(name, kind, tx::kTargetMd, zone);
   }
