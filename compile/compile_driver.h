@@ -115,6 +115,8 @@ struct ListReading {
   std::function<bool(const NodelistDef& def, const ListRun& list)> BeforeList;
   // Every line but one too long for the buffer, included or not.
   std::function<AfterLine(NodelistParser& parser, const ListLine& line)> OnLine;
+  // After each list that was read, its CRC checked.
+  std::function<void(const NodelistDef& def, const ListRun& list)> AfterList;
 };
 void ReadListsWith(CompileContext& ctx, uint16_t target, const ListReading& reading);
 

@@ -80,6 +80,7 @@ void ReadListsWith(CompileContext& ctx, uint16_t target, const ListReading& read
       run.Line("1" + list.CurrentFile + ", CRC fails #" + std::to_string(header.RunningCrc));
       run.CountWarning();
     }
+    if (reading.AfterList) reading.AfterList(def, list);
   }
   reader.Close(true);
 }

@@ -3,6 +3,7 @@
 #include "compile/fd/frontdoor.h"
 #include "compile/ge/goldnode.h"
 #include "compile/mc/mcmail.h"
+#include "compile/md/maindoor.h"
 #include "compile/ratm/zone_index.h"
 #include "compile/v7/version7.h"
 #include "config/configuration.h"
@@ -10,10 +11,9 @@
 namespace tx {
 namespace {
 
-// Maindoor, Frontdoor, Version7, GoldEd, McMail, Termail, Remote Access; a
-// type without a compiler is accepted in a definition and skipped.
+// Maindoor, Frontdoor, Version7, GoldEd, McMail, Termail, Remote Access.
 constexpr IndexType kIndexTypes[] = {
-    {"MD", "Md", kTargetMd, nullptr},
+    kMaindoorIndex,
     kFrontdoorIndex,
     kVersion7Index,
     kGoldEdIndex,
