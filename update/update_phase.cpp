@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/fileops.h"
 #include "common/output_file.h"
+#include "platform/work_tree.h"
 #include "update/driver.h"
 #include "update/files/state_file.h"
 #include "update/update_context.h"
@@ -37,6 +38,8 @@ void RemoveLeftovers(const RunContext& ctx) {
     for (const std::string* dir : {&def.OwnLstPath, &def.OwnBbsPath})
       if (!dir->empty()) dirs.insert(UpperCase(AddBackslash(*dir)));
   for (const std::string& dir : dirs) RemoveTemporaries(dir, 0);
+  // The work directory of a run that did not get to remove it.
+  if (!cfg.LstPath.empty()) plat::RemoveTreeContents(AddBackslash(cfg.LstPath) + "$TX$", true);
   RemoveTemporaries(ctx.Run.HomeDir, kForeignTemporaryAge);
 }
 
