@@ -1,5 +1,6 @@
 #include "platform/limited_run.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -33,6 +34,12 @@ int64_t MonotonicMs() {
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void StartChild(char* const* argv, uint64_t fileBytes) {
   setpgid(0, 0);
+  // Nothing it could ask gets an answer: an archiver that wants one ends.
+  int null = open("/dev/null", O_RDONLY);
+  if (null >= 0) {
+    dup2(null, 0);
+    if (null != 0) close(null);
+  }
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);

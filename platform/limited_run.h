@@ -2,8 +2,8 @@
 // what other systems send.
 //
 // The interpreter runs with "-c" as RunInterpreter starts it, but in a
-// process group of its own, with a limit on the size of every file it writes,
-// and watched while it runs: when the time limit passes, the watch says stop,
+// process group of its own, with nothing to read on its standard input, with
+// a limit on the size of every file it writes, and watched while it runs: when the time limit passes, the watch says stop,
 // or a termination request arrives, the whole group is killed.
 #pragma once
 
