@@ -34,7 +34,7 @@ class Engine {
 
   uint32_t Run() {
     int rc = diff_.Read(0);  // the copied header
-    while (rc == 0 && !diff_.AtEnd) {
+    while (rc == 0 && !diff_.AtEnd && !runsPast_) {
       rc = diff_.Read(0);
       if (rc != 0 || diff_.AtEnd) break;
       char letter = 0;
@@ -52,6 +52,9 @@ class Engine {
           break;
       }
     }
+    // The old list is read to its end whatever the commands took, so that
+    // its header and CRC are checked over the whole file.
+    while (rc == 0 && !list_.AtEnd) rc = list_.Read(list_.BufferSize);
     if (rc != 0) return static_cast<uint32_t>(rc);
     return runsPast_ ? static_cast<uint32_t>(kDiffRunsPast) : 0u;
   }
