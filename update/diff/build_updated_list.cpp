@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/fileops.h"
 #include "common/output_file.h"
+#include "platform/writeback.h"
 
 namespace tx {
 namespace {
@@ -11,6 +12,22 @@ constexpr int32_t kDiffBuffer = 65520;
 constexpr uint8_t kEndOfFile = 0x1A;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The new list must reach the disk before it is put in place: its blocks
+// are sent on their way as they are written, so that the flush at the end
+// waits for little more than the last of them.
+constexpr int64_t kWritebackStep = int64_t{8} << 20;
+
+int WriteBlockAndStartWriteback(BufferedFile& file) {
+  const int64_t before = static_cast<uint32_t>(file.Transferred);
+  int rc = NodelistWriteHook(file);
+  const int64_t after = before + (file.Length > 0 ? file.Length : 0);
+  if (rc == 0 && after / kWritebackStep != before / kWritebackStep) {
+    const int64_t end = after / kWritebackStep * kWritebackStep;
+    plat::StartWriteback(file.PlatformFile(), end - kWritebackStep, kWritebackStep);
+  }
+  return rc;
+}
 
 // "C123\r\n": the letter and a 16-bit count that ends at the CR.
 bool ParseCommand(const uint8_t* data, int32_t length, char& letter, uint32_t& count) {
@@ -118,6 +135,7 @@ DiffOutcome BuildUpdatedList(std::string_view oldPath, std::string_view diffPath
   uint32_t code = static_cast<uint32_t>(rc);
   if (rc == 0) {
     InstallNodelistWriteHook(out);
+    out.Hook = WriteBlockAndStartWriteback;
     code = Engine(list, diff, out).Run();
     if ((code & kDiffIoMask) == 0) {
       rc = out.Write(&kEndOfFile, 1);
