@@ -6,8 +6,11 @@
 #include <sys/resource.h>
 #include <utime.h>
 
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 #include "common/dates.h"
 #include "platform/fault_injection.h"
@@ -17,6 +20,7 @@
 #include "update/files/state_file.h"
 #include "update/recognition.h"
 #include "update/scan.h"
+#include "update/update_phase.h"
 
 namespace txtest {
 namespace {
@@ -363,6 +367,80 @@ TEST_F(BadInput, EmptyTruncatedAndForeignArchives) {
     EXPECT_GE(run_.ErrorCount + run_.WarningCount, 1) << c.what;
     ExpectOldListWhole();
   }
+}
+
+}  // namespace
+}  // namespace txtest
+
+namespace txtest {
+namespace {
+
+tx::DescJobs capturedJobs;
+int CaptureJobs(tx::RunContext&, tx::DescJobs& jobs) {
+  capturedJobs = jobs;
+  return 0;
+}
+
+TEST_F(PhaseTest, EveryChangeBecomesADescriptionJob) {
+  Def().ArchiveFlags = 0x21;
+  Def().DescFlags = tx::kDescFilesBbs | tx::kDescMagic;
+  Put("FIDO/NODELIST/NODELIST.122", Gen("NODELIST.122"));
+  Zip("FIDO/INBOUND/NODEDIFF.Z29", {"NODEDIFF.129"});
+  const tx::DescUpdater updaters[] = {CaptureJobs};
+  ASSERT_EQ(tx::RunUpdatePhase(ctx_, updaters), 1);
+  const tx::DescDir* board = capturedJobs.Find("C:\\FIDO\\BBS\\");
+  ASSERT_NE(board, nullptr);
+  std::map<std::string, std::string> texts;
+  for (const auto& e : board->Entries) texts[e.Name] = e.Text.value_or("(removed)");
+  EXPECT_EQ(texts["NODELIST.Z29"], "FidoNet nodelist for day 129 (ZIP)");
+  EXPECT_EQ(texts["NODEDIFF.Z29"], "FidoNet editfile for day 129 (ZIP)");
+  const tx::DescDir* inbound = capturedJobs.Find("C:\\FIDO\\INBOUND\\");
+  ASSERT_NE(inbound, nullptr);
+  EXPECT_FALSE(inbound->Entries[0].Text.has_value());  // moved away
+  const tx::DescDir* lists = capturedJobs.Find("C:\\FIDO\\NODELIST\\");
+  ASSERT_NE(lists, nullptr);
+  bool oldListRemoved = false;
+  for (const auto& e : lists->Entries) oldListRemoved = oldListRemoved || (e.Name == "NODELIST.122" && !e.Text);
+  EXPECT_TRUE(oldListRemoved);
+  const tx::DescDir* magic = capturedJobs.Find("=\\");
+  ASSERT_NE(magic, nullptr);
+  ASSERT_EQ(magic->Entries.size(), 2u);
+  EXPECT_EQ(magic->Entries[1].Name, "NODELIST");
+  EXPECT_EQ(magic->Entries[1].Text, "C:\\FIDO\\BBS\\NODELIST.Z29");
+}
+
+TEST_F(BadInput, LongAndOddNamesInTheInboundAreNoInput) {
+  // The longest name the host holds (a file name of 300 characters comes
+  // only inside an archive, below).
+  Put("FIDO/INBOUND/" + std::string(255 - 13, 'N') + ".NODEDIFF.Z29", "long");
+  Put("FIDO/INBOUND/NODEDIFF.Z29;touch X", "odd");
+  Put("FIDO/INBOUND/NODE$(X).Z29", "odd");
+  Update();
+  EXPECT_EQ(Read("FIDO/NODELIST/NODELIST.129"), Gen("NODELIST.129"));
+  EXPECT_FALSE(Exists("X"));
+  EXPECT_FALSE(Exists("FIDO/NODELIST/X"));
+  EXPECT_EQ(run_.ErrorCount, 0) << log_.Text();
+}
+
+TEST_F(BadInput, AMemberNameOf300CharactersIsReportedAndSkipped) {
+  Put("GEN/LONG.PY",
+      "import zipfile, sys\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    z.writestr('N' * 288 + '.NODEDIFF.129', 'long')\n");
+  HostRun({"/usr/bin/python3", Host("GEN/LONG.PY"), Host("FIDO/INBOUND/NODEDIFF.Z29")}, "GEN");
+  Update();
+  EXPECT_GE(run_.ErrorCount + run_.WarningCount, 1) << log_.Text();
+  ExpectOldListWhole();
+}
+
+TEST_F(BadInput, ALinkWhereTheWorkDirectoryGoesLeadsNowhere) {
+  scratch_.MakeDirs("ELSEWHERE");
+  Put("ELSEWHERE/KEEP.ME", "kept");
+  ASSERT_EQ(symlink(Host("ELSEWHERE").c_str(), Host("FIDO/NODELIST/$TX$").c_str()), 0);
+  Update();
+  EXPECT_EQ(Read("FIDO/NODELIST/NODELIST.129"), Gen("NODELIST.129"));
+  EXPECT_EQ(Names("ELSEWHERE"), std::vector<std::string>{"KEEP.ME"});
+  EXPECT_FALSE(Exists("FIDO/NODELIST/$TX$"));
 }
 
 }  // namespace
