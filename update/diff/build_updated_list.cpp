@@ -16,7 +16,7 @@ bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 // The new list must reach the disk before it is put in place: its blocks
 // are sent on their way as they are written, so that the flush at the end
 // waits for little more than the last of them.
-constexpr int64_t kWritebackStep = int64_t{8} << 20;
+constexpr int64_t kWritebackStep = int64_t{2} << 20;
 
 int WriteBlockAndStartWriteback(BufferedFile& file) {
   const int64_t before = static_cast<uint32_t>(file.Transferred);
