@@ -1,14 +1,11 @@
 #include "update/archive/archivers.h"
 
-#include "common/buffered_file.h"
 #include "common/errors.h"
 #include "common/fileops.h"
 #include "platform/files.h"
 
 namespace tx {
 namespace {
-
-constexpr int32_t kSignatureBuffer = 1024;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -55,7 +52,6 @@ int SignatureArchiver(std::string_view path) {
       if (plat::Read(file, &byte, 1, got) == 0 && got == 1 && byte == 0xFE) number = 4;
     }
   }
-  (void)kSignatureBuffer;
   return number;
 }
 
