@@ -445,3 +445,33 @@ TEST_F(BadInput, ALinkWhereTheWorkDirectoryGoesLeadsNowhere) {
 
 }  // namespace
 }  // namespace txtest
+
+namespace txtest {
+namespace {
+
+TEST_F(PhaseTest, CommandsRunBeforeTheNodediffAndAfterTheUpdate) {
+  Def().ArchiveFlags = 0x20;
+  WriteRecorder("FIDO/NODELIST/PREAPPLY");
+  WriteRecorder("FIDO/NODELIST/POSTUPD");
+  WriteRecorder("FIDO/NODELIST/AFTERALL");
+  Def().PreApplyCommand = "PREAPPLY %NODE";
+  Def().PostUpdateCommand = "POSTUPD %FILE %LSTPATH";
+  tx::ExecEntry after;
+  after.Command = "AFTERALL";
+  after.Phase = 0;
+  cfg_.ExecTable.push_back(after);
+  Put("FIDO/NODELIST/NODELIST.122", Gen("NODELIST.122"));
+  Put("FIDO/NODELIST/NODEDIFF.129", Gen("NODEDIFF.129"));
+  Update();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"PREAPPLY", Host("FIDO/NODELIST/NODELIST.122"), "POSTUPD", "NODELIST.129",
+                                               Host("FIDO/NODELIST") + "/", "AFTERALL"}))
+      << log_.Text();
+  // Without an update (in a run of its own) no command runs.
+  std::filesystem::remove(Host("CALLS.TXT"));
+  run_.UpdatedLists = 0;
+  Update();
+  EXPECT_TRUE(Calls().empty());
+}
+
+}  // namespace
+}  // namespace txtest
