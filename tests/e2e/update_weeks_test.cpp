@@ -3,6 +3,8 @@
 // real archives (a ZIP stored in lower case, an ARJ named with the ZIP
 // letter), and one run that brings the list forward, files the generations
 // and rebuilds the index.
+#include <unistd.h>
+
 #include "query/v7_lookup.h"
 #include "tests/e2e/update_fixture.h"
 
@@ -91,8 +93,7 @@ TEST_F(UpdateWeeks, ASecondRunDoesNothing) {
 }
 
 TEST_F(UpdateWeeks, AMissingWeekIsExplained) {
-  dir_.WriteFile("FIDO/INBOUND/nodediff.z29", "");
-  ::unlink(dir_.HostPath("FIDO/INBOUND/nodediff.z29").c_str());
+  ASSERT_EQ(::unlink(dir_.HostPath("FIDO/INBOUND/nodediff.z29").c_str()), 0);
   RunResult run = Update({"/U"});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   const std::string log = Log();
