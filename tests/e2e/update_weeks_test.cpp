@@ -5,7 +5,6 @@
 // and rebuilds the index.
 #include <unistd.h>
 
-#include "query/v7_lookup.h"
 #include "tests/e2e/update_fixture.h"
 
 namespace txtest {
