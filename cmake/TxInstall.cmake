@@ -45,9 +45,9 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The archivers unpack and pack the nodelists and nodediffs; a system can
 # run without them (compiling only), so they are recommended, not required:
-# ZIP, ARJ, LHA and ARC (nomarch also reads PAK) are what nodelists travel
-# in. unar reads RAR and ZOO, and jlha-utils makes LHA archives.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "zip, unzip, arj, lhasa, nomarch")
+# ZIP, ARJ, LHA and ARC are what nodelists travel in. unar reads PAK, RAR
+# and ZOO, and jlha-utils makes LHA archives.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "zip, unzip, arj, lhasa, arc")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "unar, jlha-utils")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -59,4 +59,27 @@ bool Execute(std::string_view interpreter, std::string_view programPath, std::st
   return record.Code == 0 && record.Errorlevel == 0;
 }
 
+bool ExecuteLimited(std::string_view interpreter, std::string_view programPath, std::string_view parameters,
+                    const plat::RunLimits& limits, ExecRecord& record, plat::LimitedEnd& end) {
+  record.Clear();
+  end = plat::LimitedEnd::Normal;
+  record.Program = std::string(interpreter);
+  record.Parameters = TrimSpaces(BuildParameters(programPath, parameters));
+  if (record.Parameters.size() >= kParameterLimit) {
+    record.Code = 122;
+    record.Message2 = "The parameters take more then 128 characters!";
+    return false;
+  }
+  StandardScreenSaver(0);
+  int errorlevel = 0;
+  std::string_view command = std::string_view(record.Parameters).substr(record.Parameters.size() > 3 ? 3 : 0);
+  int code = plat::RunInterpreterLimited(record.Program, command, limits, errorlevel, end);
+  StandardScreenSaver(1);
+  if (code != 0)
+    record.Code = static_cast<uint16_t>(code);
+  else
+    record.Errorlevel = static_cast<uint16_t>(errorlevel);
+  return record.Code == 0 && record.Errorlevel == 0 && end == plat::LimitedEnd::Normal;
+}
+
 }  // namespace tx

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/run_report.h"
+#include "platform/limited_run.h"
 #include "runcontrol/run_context.h"
 #include "runner/command_expansion.h"
 #include "runner/exec_record.h"
@@ -31,9 +32,21 @@ void StandardScreenSaver(int phase);
 bool Execute(std::string_view interpreter, std::string_view programPath, std::string_view parameters,
              std::string_view tmpDir, ScreenSaver saver, uint16_t swapFlags, ExecRecord& record);
 
+// Execute for a program that works on data other systems sent: it runs
+// under the limits (time, file size, the watch) and is killed with what it
+// started when one of them is reached; `end` says which.
+bool ExecuteLimited(std::string_view interpreter, std::string_view programPath, std::string_view parameters,
+                    const plat::RunLimits& limits, ExecRecord& record, plat::LimitedEnd& end);
+
 // The report of a failed run: counts an error and writes the "1Error " line
 // and its explanations. Errorlevel 255 or 256 ends the program with 255.
 void ReportRun(RunReport& report, ExecRecord& record);
+
+// The same report for a program that works on data other systems sent (an
+// unpacking archiver): its errorlevel 255 is a failure like any other and
+// does not end the run, so that no archive can stop the processing of the
+// lists after it.
+void ReportUnpackRun(RunReport& report, ExecRecord& record);
 
 // The values of the "%" words as the run has them now.
 CommandValues CommandValuesOf(const RunContext& ctx);

@@ -34,22 +34,21 @@ void ProgramNamed(const ExecRecord& record, std::string& name, std::string& exte
 // The program field always holds the interpreter, so the archiver's own exit
 // code is known only by the program the interpreter ran. Only a program that
 // ran has an exit code to explain.
-void ExplainArchiverExit(ExecRecord& record) {
+void ExplainArchiverExit(ExecRecord& record, bool mayAbort) {
   if (record.Code != 0 || record.Errorlevel == 0) return;
   std::string name, extension;
   ProgramNamed(record, name, extension);
   if (name.empty()) return;
   // LHA's 2 means it was interrupted: the whole run stops with it.
-  if (EqualNoCase(extension, ".EXE") && EqualNoCase(name, "LHA") && record.Errorlevel == 2) Halt(kExitUserAbort);
+  if (mayAbort && EqualNoCase(extension, ".EXE") && EqualNoCase(name, "LHA") && record.Errorlevel == 2)
+    Halt(kExitUserAbort);
   ArchiverExitText(name, record);
 }
 
-}  // namespace
-
-void ReportRun(RunReport& report, ExecRecord& record) {
+void Report(RunReport& report, ExecRecord& record, bool mayAbort) {
   report.CountError();
   report.Refresh();
-  if (record.Errorlevel == 255 || record.Errorlevel == 256) Halt(kExitUserAbort);
+  if (mayAbort && (record.Errorlevel == 255 || record.Errorlevel == 256)) Halt(kExitUserAbort);
   if (record.Code > 0) {
     if (record.Message1.empty()) record.Message1 = Cut(ErrorText(record.Code));
     if (record.Code == 124) record.Message2 = Cut("No swap resources: " + record.Detail);
@@ -57,11 +56,17 @@ void ReportRun(RunReport& report, ExecRecord& record) {
   } else if (record.Errorlevel > 0) {
     record.Message1 = "Program reported errorlevel " + std::to_string(record.Errorlevel);
   }
-  ExplainArchiverExit(record);
+  ExplainArchiverExit(record, mayAbort);
   if (!record.Program.empty() || !record.Parameters.empty())
     report.Line("1Error " + record.Program + " " + record.Parameters);
   if (!record.Message1.empty()) report.Line("1-" + record.Message1);
   if (!record.Message2.empty()) report.Line("1-" + record.Message2);
 }
+
+}  // namespace
+
+void ReportRun(RunReport& report, ExecRecord& record) { Report(report, record, true); }
+
+void ReportUnpackRun(RunReport& report, ExecRecord& record) { Report(report, record, false); }
 
 }  // namespace tx

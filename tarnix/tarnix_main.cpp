@@ -32,6 +32,7 @@
 #include "tarnix/index_types.h"
 #include "tarnix/instance_lock.h"
 #include "tarnix/run_summary.h"
+#include "update/update_phase.h"
 
 namespace tx {
 namespace {
@@ -169,6 +170,7 @@ void MainProcedure(TarnixRun& tarnix, const std::vector<std::string>& arguments)
   screen.DrawPanel(2);
 
   if (!cfg.NodelistTable.empty()) {
+    if (run.DoUpdate) RunUpdatePhase(tarnix.Context);
     if (run.DoCompile) RunCompilePhase(tarnix.Context, mailer, TarnixIndexTypes());
   }
   plat::console::ShowCursor(true);
