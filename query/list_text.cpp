@@ -70,6 +70,41 @@ uint64_t LineNumberAt(Source& file, uint64_t offset) {
   return lines;
 }
 
+bool LineCursor::Fill() {
+  constexpr size_t kChunk = 64 * 1024;
+  if (next_ >= file_.Size()) return false;
+  size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, file_.Size() - next_));
+  buffer_.assign(n, '\0');
+  if (!file_.ReadAt(next_, buffer_.data(), n)) return false;
+  bufferAt_ = next_;
+  return true;
+}
+
+bool LineCursor::Next(std::string& line, uint64_t& start) {
+  if (next_ >= file_.Size()) return false;
+  if (next_ < bufferAt_ || next_ >= bufferAt_ + buffer_.size() || buffer_.empty()) {
+    if (!Fill()) return false;
+  }
+  start = next_;
+  line.clear();
+  while (true) {
+    size_t from = static_cast<size_t>(next_ - bufferAt_);
+    size_t lf = buffer_.find('\n', from);
+    if (lf != std::string::npos) {
+      line.append(buffer_, from, lf - from);
+      next_ = bufferAt_ + lf + 1;
+      break;
+    }
+    line.append(buffer_, from, std::string::npos);
+    next_ = bufferAt_ + buffer_.size();
+    if (line.size() > kMaxLine) line.resize(kMaxLine);
+    if (!Fill()) break;
+  }
+  if (line.size() > kMaxLine) line.resize(kMaxLine);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 ListFields SplitListLine(std::string_view line) {
   std::vector<std::string_view> parts;
   size_t at = 0;

@@ -26,6 +26,21 @@ bool LineStartOf(Source& file, uint64_t offset, uint64_t& start);
 // The number of the line that starts at or holds offset, from 1.
 uint64_t LineNumberAt(Source& file, uint64_t offset);
 
+// Reads lines one after the other from an offset on.
+class LineCursor {
+ public:
+  LineCursor(Source& file, uint64_t offset) : file_(file), next_(offset) {}
+  // The next line (without CR LF) and where it starts; false at the end.
+  bool Next(std::string& line, uint64_t& start);
+
+ private:
+  bool Fill();
+  Source& file_;
+  uint64_t next_;
+  uint64_t bufferAt_ = 0;
+  std::string buffer_;
+};
+
 // The fields of a list line.
 struct ListFields {
   std::string Keyword;  // "" for a plain node or point line, else as written

@@ -3,7 +3,8 @@
 namespace tx::query {
 
 const std::vector<IndexReader>& IndexReaders() {
-  static const std::vector<IndexReader> readers = {kVersion7Reader};
+  static const std::vector<IndexReader> readers = {kMaindoorReader, kFrontdoorReader, kVersion7Reader, kGoldEdReader,
+                                                   kMcMailReader,   kTermailReader,   kRemoteAccessReader};
   return readers;
 }
 
