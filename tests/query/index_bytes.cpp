@@ -55,7 +55,8 @@ std::string FdEntry(const FdRecord& r, const FdxLayout& layout, bool index) {
 
 }  // namespace
 
-std::string BuildFdx(const std::vector<FdxItem>& sorted, const FdxLayout& layout, const std::string& head) {
+std::string BuildFdx(const std::vector<FdxItem>& sorted, const FdxLayout& layout, const std::string& head,
+                     bool rule33) {
   std::vector<std::string> blocks;  // from block 1
   std::vector<FdRecord> level;
   for (const FdxItem& item : sorted) level.push_back({item, 0});
@@ -64,7 +65,7 @@ std::string BuildFdx(const std::vector<FdxItem>& sorted, const FdxLayout& layout
     std::vector<FdRecord> up;
     size_t i = 0;
     while (i < level.size()) {
-      size_t left = level.size() - i, cap = left == 33 ? 31 : 32, take = std::min(cap, left);
+      size_t left = level.size() - i, cap = left == 33 && rule33 ? 31 : 32, take = std::min(cap, left);
       std::string block(1, static_cast<char>(take));
       block += U32(index ? level[i].Block - 1 : 0);
       for (size_t j = 0; j < take; ++j) block += FdEntry(level[i + j], layout, index);

@@ -43,7 +43,10 @@ inline constexpr FdxLayout kPhoneLayout{933, 29, 0};
 // A tree built bottom-up from sorted items as Frontdoor's files are: 32 a
 // block (31 when exactly 33 remain), one separator up after each full block.
 // `head` is written into block 0 from offset 256 on (NODELIST.FDX).
-std::string BuildFdx(const std::vector<FdxItem>& sorted, const FdxLayout& layout, const std::string& head = "");
+// Without rule33 every block takes 32, also when 33 remain (a writer that
+// misses the rule leaves a separator with no block after it).
+std::string BuildFdx(const std::vector<FdxItem>& sorted, const FdxLayout& layout, const std::string& head = "",
+                     bool rule33 = true);
 std::string FdNameKey(const std::string& name, const Address& a, uint8_t type);
 std::string FdNodeKey(const Address& a, uint16_t bossNet, uint16_t bossNode, uint8_t type);
 std::string FdNodelistHead(const std::string& dayTag, uint16_t highestZone, const std::vector<uint16_t>& zones);
