@@ -142,14 +142,9 @@ std::string KeywordOf(const ListFields& fields) { return Upper(fields.Keyword); 
 
 bool LineFitsAddress(const ListFields& line, const Address& where, bool pointLine, std::string& why) {
   std::string keyword = KeywordOf(line);
+  // A Boss line starts the points of a node; it is no entry's line.
   if (keyword == "BOSS") {
-    Address boss;
-    if (!ParseAddress(line.NumberText, boss)) {
-      why = "a Boss line without an address";
-      return false;
-    }
-    if (boss.Zone == where.Zone && boss.Net == where.Net && boss.Node == where.Node) return true;
-    why = "a Boss line of " + FormatAddress(boss);
+    why = "a Boss line";
     return false;
   }
   if (!line.HasNumber) {
@@ -162,15 +157,15 @@ bool LineFitsAddress(const ListFields& line, const Address& where, bool pointLin
     fits = line.Number == where.Point;
     part = "point";
   } else if (keyword == "ZONE") {
-    fits = line.Number == where.Zone;
+    fits = line.Number == where.Zone && where.Node == 0;
     part = "zone";
   } else if (keyword == "REGION") {
-    fits = line.Number == where.Net;
-    part = "net";
+    fits = line.Number == where.Net && where.Node == 0;
+    part = "region";
   } else if (keyword == "HOST") {
-    // A point list's Host line is the boss node, numbered as a node.
-    fits = line.Number == where.Net || line.Number == where.Node;
-    part = "net";
+    // A point list's Host line is its boss node, numbered as a node.
+    fits = where.Node == 0 ? line.Number == where.Net : line.Number == where.Node;
+    part = where.Node == 0 ? "net" : "node";
   } else {
     fits = line.Number == (where.Point != 0 ? where.Point : where.Node);
     part = where.Point != 0 ? "point" : "node";

@@ -56,9 +56,10 @@ ListFields SplitListLine(std::string_view line);
 std::string KeywordOf(const ListFields& fields);
 
 // Whether a line can be the line of the entry at `where`: its number is the
-// part of the address its keyword sets (a Zone line the zone, a Region or
-// Host line the net, a point line the point, other lines the node). With
-// pointLine the line is one of a point list, whose number is the point.
+// part of the address its keyword sets (a Zone line the zone, a Region line
+// or a net's Host line the net, a point list's Host line its boss node, a
+// point line the point, other lines the node); a Boss line is no entry's.
+// With pointLine the line is one of a point list, whose number is the point.
 // `why` says what does not fit.
 bool LineFitsAddress(const ListFields& line, const Address& where, bool pointLine, std::string& why);
 

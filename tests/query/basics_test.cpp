@@ -103,8 +103,7 @@ TEST(QueryListText, ALineFitsTheAddressItsKeywordSets) {
       {",7,P,x,y,-,300", {2, 280, 1, 7}, false, true},
       {",0,_,_,John_Smith,-Unpublished-,9600", {2, 280, 1, 0}, true, true},  // a user list's point 0
       {"Point,3,P,x,y,-,300", {2, 280, 1, 3}, false, true},
-      {"Boss,2:280/1", {2, 280, 1, 0}, false, true},
-      {"Boss,2:280/2", {2, 280, 1, 0}, false, false},
+      {"Boss,2:280/1", {2, 280, 1, 0}, false, false},  // the start of its points, not its line
       {";A comment", {2, 280, 1, 0}, false, false},
   };
   for (const Case& c : cases) {
