@@ -49,6 +49,7 @@ class TreeCheck {
     }
     seen_.assign(blocks, false);
     Visit(c.Root, 0);
+    MatchData();
     // The leaves in key order must be the chain of leaf links.
     for (size_t i = 0; i < leaves_.size(); ++i) {
       const Leaf& l = leaves_[i];
@@ -173,20 +174,33 @@ class TreeCheck {
     return first;
   }
 
+  // Remembered in key order, matched with the records in file order at the
+  // end: one pass over both instead of a search for every key.
   void CheckData(const V7Ref& r, uint32_t block) {
-    auto at = std::lower_bound(records_.begin(), records_.end(), r.Data,
-                               [](const V7RecordStart& s, uint32_t offset) { return s.Offset < offset; });
-    if (at == records_.end() || at->Offset != r.Data) {
-      if (r.Data >= datSize_)
-        Fault("key " + Shown(r.Key) + " in block " + std::to_string(block) + " points past the end of NODEX.DAT (" +
-              std::to_string(r.Data) + ")");
-      else
-        Fault("key " + Shown(r.Key) + " in block " + std::to_string(block) + " points at " + std::to_string(r.Data) +
-              ", where no record of NODEX.DAT begins");
-      return;
+    Pointer p{r.Data, block, {}};
+    if (kind_ == V7Keys::Address && (r.Key.size() == 6 || r.Key.size() == 8)) p.Where = KeyAddress(r.Key);
+    pointers_.push_back(p);
+  }
+
+  void MatchData() {
+    std::sort(pointers_.begin(), pointers_.end(), [](const Pointer& a, const Pointer& b) { return a.Data < b.Data; });
+    auto record = records_.begin();
+    for (const Pointer& p : pointers_) {
+      while (record != records_.end() && record->Offset < p.Data) ++record;
+      auto key = [&] { return kind_ == V7Keys::Address ? "key " + FormatAddress(p.Where) : std::string("a key"); };
+      if (record == records_.end() || record->Offset != p.Data) {
+        if (p.Data >= datSize_)
+          Fault(key() + " in block " + std::to_string(p.Block) + " points past the end of NODEX.DAT (" +
+                std::to_string(p.Data) + ")");
+        else
+          Fault(key() + " in block " + std::to_string(p.Block) + " points at " + std::to_string(p.Data) +
+                ", where no record of NODEX.DAT begins");
+      } else if (kind_ == V7Keys::Address && record->Where != p.Where) {
+        Fault(key() + " in block " + std::to_string(p.Block) + " points at the record of " +
+              FormatAddress(record->Where));
+      }
     }
-    if (kind_ == V7Keys::Address && at->Where != KeyAddress(r.Key))
-      Fault("key " + Shown(r.Key) + " points at the record of " + FormatAddress(at->Where));
+    pointers_.clear();
   }
 
   std::string Shown(const std::string& key) const {
@@ -203,6 +217,11 @@ class TreeCheck {
   int levels_ = 1;
   std::vector<bool> seen_;
   std::vector<Leaf> leaves_;
+  struct Pointer {
+    uint32_t Data, Block;
+    Address Where;
+  };
+  std::vector<Pointer> pointers_;
   std::string previous_;
   bool havePrevious_ = false;
   uint64_t keys_ = 0;
@@ -224,7 +243,7 @@ std::vector<V7RecordStart> WalkV7Data(Source& dat, CheckReport& report) {
       report.Fault(dat.Name() + ": records past 4 GB cannot be pointed at");
       break;
     }
-    if (!DecodeV7Record(dat, at, r, why)) {
+    if (!DecodeV7Record(dat, at, r, why, false)) {
       report.Fault(dat.Name() + ": " + why + "; the records after it are not read");
       break;
     }

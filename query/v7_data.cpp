@@ -8,18 +8,24 @@ namespace {
 constexpr char kAlphabet[] = " EANROSTILCHBDMUGPKYWFVJXZQ-'0123456789";
 constexpr uint32_t kAlphabetSize = 39;
 
-// Three characters a word; false for a word that no text packs into.
-bool Unpack(const uint8_t* words, size_t count, std::string& text) {
-  text.clear();
+// Whether every word packs three characters of the alphabet.
+bool WordsDecode(const uint8_t* words, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint32_t w = Le16(words + 2 * i);
-    uint32_t a = w / 1600, b = (w / 40) % 40, c = w % 40;
-    if (a >= kAlphabetSize || b >= kAlphabetSize || c >= kAlphabetSize) return false;
-    text += kAlphabet[a];
-    text += kAlphabet[b];
-    text += kAlphabet[c];
+    if (w / 1600 >= kAlphabetSize || (w / 40) % 40 >= kAlphabetSize || w % 40 >= kAlphabetSize) return false;
   }
   return true;
+}
+
+std::string Unpack(const uint8_t* words, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t w = Le16(words + 2 * i);
+    text += kAlphabet[w / 1600];
+    text += kAlphabet[(w / 40) % 40];
+    text += kAlphabet[w % 40];
+  }
+  return text;
 }
 
 std::string Trimmed(std::string text) {
@@ -29,51 +35,51 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-bool DecodeV7Record(Source& dat, uint64_t offset, V7Record& r, std::string& why) {
-  uint8_t head[22];
+bool DecodeV7Record(Source& dat, uint64_t offset, V7Record& r, std::string& why, bool texts) {
+  // The head and at most 255 bytes each of phone, password and packed text.
+  uint8_t b[22 + 3 * 255];
   if (offset < kV7DataStart) {
     why = "offset " + std::to_string(offset) + " lies in the head of the file";
     return false;
   }
-  if (!dat.ReadAt(offset, head, sizeof head)) {
+  if (!dat.ReadAt(offset, b, 22)) {
     why = "offset " + std::to_string(offset) + " is past the end (" + std::to_string(dat.Size()) + " bytes)";
     return false;
   }
-  r = V7Record{};
-  r.Zone = Le16(head);
-  r.Net = Le16(head + 2);
-  r.Node = Le16(head + 4);
-  r.HubOrPoint = Le16(head + 6);
-  r.Cost = Le16(head + 8);
-  r.Fee = Le16(head + 10);
-  r.NodeFlags = Le16(head + 12);
-  r.ModemType = head[14];
-  size_t phone = head[15], password = head[16], system = head[17], sysop = head[18], location = head[19];
-  size_t packed = head[20];
-  r.Baud = head[21];
+  r.Zone = Le16(b);
+  r.Net = Le16(b + 2);
+  r.Node = Le16(b + 4);
+  r.HubOrPoint = Le16(b + 6);
+  r.Cost = Le16(b + 8);
+  r.Fee = Le16(b + 10);
+  r.NodeFlags = Le16(b + 12);
+  r.ModemType = b[14];
+  const size_t phone = b[15], password = b[16], system = b[17], sysop = b[18], location = b[19], packed = b[20];
+  r.Baud = b[21];
   r.Size = static_cast<uint32_t>(22 + phone + password + packed);
-  std::string rest(phone + password + packed, '\0');
-  if (!dat.ReadAt(offset + 22, rest.data(), rest.size())) {
+  if (!dat.ReadAt(offset + 22, b + 22, r.Size - 22)) {
     why = "the record at " + std::to_string(offset) + " (" + std::to_string(r.Size) + " bytes) runs past the end";
     return false;
   }
-  r.Phone = rest.substr(0, phone);
-  r.Password = rest.substr(phone, password);
   if (packed % 2 != 0) {
     why = "the record at " + std::to_string(offset) + " has an odd packed length " + std::to_string(packed);
     return false;
   }
-  std::string text;
-  if (!Unpack(Bytes(rest) + phone + password, packed / 2, text)) {
+  const uint8_t* words = b + 22 + phone + password;
+  if (!WordsDecode(words, packed / 2)) {
     why = "the packed text of the record at " + std::to_string(offset) + " does not decode";
     return false;
   }
-  size_t total = system + sysop + location, words = packed / 2;
-  if (words != (total + 2) / 3 && !(total % 3 != 0 && words == total / 3)) {
-    why = "the record at " + std::to_string(offset) + " packs " + std::to_string(words) + " words for " +
+  const size_t total = system + sysop + location, count = packed / 2;
+  if (count != (total + 2) / 3 && !(total % 3 != 0 && count == total / 3)) {
+    why = "the record at " + std::to_string(offset) + " packs " + std::to_string(count) + " words for " +
           std::to_string(total) + " characters";
     return false;
   }
+  if (!texts) return true;
+  r.Phone.assign(reinterpret_cast<const char*>(b + 22), phone);
+  r.Password.assign(reinterpret_cast<const char*>(b + 22 + phone), password);
+  std::string text = Unpack(words, count);
   text.resize(total, ' ');
   r.System = Trimmed(text.substr(0, system));
   r.Sysop = Trimmed(text.substr(system, sysop));

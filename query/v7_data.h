@@ -23,8 +23,9 @@ struct V7Record {
 inline constexpr uint16_t kV7PointBit = 0x1000;
 
 // Decodes the record at offset; false with the reason when it does not fit
-// the file or its packed text does not decode.
-bool DecodeV7Record(Source& dat, uint64_t offset, V7Record& record, std::string& why);
+// the file or its packed text does not decode. Without texts only the
+// numbers are filled in (the record is checked all the same).
+bool DecodeV7Record(Source& dat, uint64_t offset, V7Record& record, std::string& why, bool texts = true);
 
 // The address of a record: a point's number is in the hub field.
 Address V7RecordAddress(const V7Record& record);
