@@ -25,19 +25,22 @@ trap 'rm -rf "$work"' EXIT
 export TARNIX_DRIVE_F="$work" COMSPEC=/bin/sh
 nlquery="$build/bin/nlquery"
 
-# Seconds of the fastest of $runs runs and the peak memory (MiB) of the last.
+# Seconds of the fastest of $runs runs, and the peak memory (MiB) of one.
 measure() {
-  python3 - "$runs" "$@" <<'PY'
-import resource, subprocess, sys, time
+  local best
+  best=$(python3 - "$runs" "$@" <<'PY'
+import subprocess, sys, time
 runs, cmd = int(sys.argv[1]), sys.argv[2:]
 best = None
 for _ in range(runs):
     start = time.perf_counter()
     subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     best = min(best or 1e9, time.perf_counter() - start)
-peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-print("%.3f %.1f" % (best, peak))
+print("%.3f" % best)
 PY
+)
+  /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1 || true
+  echo "$best $(python3 -c "print('%.1f' % ($(tail -n 1 "$work/peak") / 1024))")"
 }
 
 printf '%-9s %10s %11s %11s %11s %9s %9s\n' entries "index MB" "address s" "name s" "check s" "check MiB" "faults"
