@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "nlquery/nlquery_main.h"
+#include "query/query.h"
 #include "tests/query/index_bytes.h"
 #include "tests/query/query_fixture.h"
 
@@ -122,6 +123,24 @@ TEST_F(Nlquery, ALookupThatMeetsDamageSaysSoAndEndsWithThree) {
   EXPECT_EQ(Run({"-d", "C:\\IDX", "2:280/1"}), 3);
   EXPECT_THAT(err_, HasSubstr("nlquery: GE goldnode.gxn: record 40 is not in the file (3 records)"));
   EXPECT_THAT(out_, HasSubstr("RA 2:280/1\n")) << "the other index still answers";
+}
+
+}  // namespace
+}  // namespace txtest
+
+namespace txtest {
+namespace {
+
+TEST_F(Nlquery, TheLibraryAnswersForOneTypeAsTheProgramDoes) {
+  tx::query::LookupResult r = tx::query::LookUp("ge", "C:\\IDX", "John Smith");
+  ASSERT_EQ(r.Entries.size(), 1u) << JoinedTexts(r.Errors);
+  EXPECT_EQ(r.Entries[0].Line, 3u);
+  EXPECT_EQ(tx::query::LookUp("RA", dir_.HostPath("IDX"), "2:280/1").Entries.size(), 1u);
+  EXPECT_TRUE(AnyHas(tx::query::LookUp("RA", "C:\\IDX", "John Smith").Notes, "no names in a Remote Access index"));
+  EXPECT_TRUE(AnyHas(tx::query::LookUp("FD", "C:\\IDX", "2:280/1").Errors, "no FD index files in C:\\IDX"));
+  EXPECT_TRUE(AnyHas(tx::query::LookUp("XX", "C:\\IDX", "2:280/1").Errors, "no index type XX"));
+  EXPECT_EQ(tx::query::CheckIndex("GE", "C:\\IDX").Faults(), 0u);
+  EXPECT_EQ(tx::query::CheckIndex("V7", "C:\\IDX").Faults(), 1u);
 }
 
 }  // namespace
