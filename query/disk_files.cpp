@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "query/source.h"
 
 namespace tx::query {
@@ -112,6 +113,14 @@ Opened DiskFiles::OpenList(std::string_view name) {
   return OpenDisk(path, path);
 }
 Opened DiskFiles::OpenPath(std::string_view path) { return OpenDisk(std::string(path), std::string(path)); }
+
+std::string DiskFiles::StoredName(std::string_view name) {
+  std::string host;
+  std::string path = Join(indexDir_, name);
+  if (plat::DosToHost(path, host) != 0 || !OpenDisk(path, std::string(name)).File) return {};
+  size_t slash = host.find_last_of('/');
+  return slash == std::string::npos ? host : host.substr(slash + 1);
+}
 
 int DiskFiles::PathTime(std::string_view path, uint32_t& packed) { return plat::GetFileTime(path, packed); }
 int DiskFiles::ListTime(std::string_view name, uint32_t& packed) {

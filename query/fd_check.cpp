@@ -8,6 +8,7 @@
 #include "query/fdx_tree.h"
 #include "query/included_lists.h"
 #include "query/open_error.h"
+#include "query/stored_names.h"
 
 namespace tx::query {
 namespace {
@@ -200,6 +201,12 @@ class FrontdoorCheck {
     Nodes();
     Names();
     Phones();
+    CheckStoredNames(files_, {"NODELIST.FDX", "USERLIST.FDX", "PHONE.FDX", "PHONE.FDA", "FDNODE.FDA", "FDNET.PVT",
+                              "FDPOINT.PVT"}, report_);
+    if (IsDayTag(data_.DayTag())) {
+      const std::string main = "NODELIST." + data_.DayTag();
+      CheckStoredNames(files_, {main}, report_);
+    }
     CheckIncludedLists(files_, "INCLUDED.FD", true, report_);
   }
 

@@ -11,6 +11,7 @@
 #include "query/open_error.h"
 #include "query/readers.h"
 #include "query/sort_key.h"
+#include "query/stored_names.h"
 
 namespace tx::query {
 namespace {
@@ -243,17 +244,28 @@ void CheckForm(Files& files, const GoldEdForm& form, CheckReport& report) {
                    ") is out of order");
     last = r.Where;
   }
-  // The list files, as they were compiled.
+  // The list files, as they were compiled, by the host paths that GoldED+
+  // opens as they stand.
   if (index.ListsFile().File) {
     const std::string& owner = index.ListsFile().File->Name();
-    for (const GoldEdList& list : index.ListFiles()) CheckListStamp(files, owner, list.Path, false, list.Time, report);
+    auto hostPath = [&](const std::string& path) {
+      if (!path.empty() && path[0] != '/')
+        report.Fault(owner + ": " + path + " is no host path, and GoldED+ opens the path as it stands");
+    };
+    for (const GoldEdList& list : index.ListFiles()) {
+      hostPath(list.Path);
+      CheckListStamp(files, owner, list.Path, false, list.Time, report);
+    }
     if (form.Old) {
       std::string addressPath, namePath;
       ReadLixPaths(*index.ListsFile().File, addressPath, namePath);
-      for (const std::string& path : {addressPath, namePath})
+      for (const std::string& path : {addressPath, namePath}) {
+        hostPath(path);
         if (!files.OpenPath(path).File) report.Fault(owner + ": names " + path + ", which cannot be opened");
+      }
     }
   }
+  CheckStoredNames(files, {form.Names, form.Addresses, form.Lists}, report);
   report.Note(names.Name() + ": " + std::to_string(records) + " records, " + std::to_string(index.AddressSlots()) +
               " addresses, " + std::to_string(index.ListFiles().size()) + " list files");
 }

@@ -39,7 +39,7 @@ std::unique_ptr<Source> MemorySource(std::string name, std::string_view bytes) {
 }
 
 void MemoryFiles::Add(std::string name, std::string bytes, uint32_t time) {
-  files_[Upper(name)] = Entry{std::move(bytes), time};
+  files_[Upper(name)] = Entry{name, std::move(bytes), time};
 }
 
 const MemoryFiles::Entry* MemoryFiles::Find(std::string_view name) const {
@@ -66,6 +66,11 @@ int MemoryFiles::PathTime(std::string_view path, uint32_t& packed) {
   if (e == nullptr) return 2;
   packed = e->Time;
   return 0;
+}
+
+std::string MemoryFiles::StoredName(std::string_view name) {
+  const Entry* e = Find(name);
+  return e == nullptr ? std::string() : e->Name;
 }
 
 int MemoryFiles::ListTime(std::string_view name, uint32_t& packed) { return PathTime(name, packed); }

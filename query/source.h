@@ -56,6 +56,11 @@ class Files {
   virtual int PathTime(std::string_view path, uint32_t& packed) = 0;
   virtual int ListTime(std::string_view name, uint32_t& packed) = 0;
 
+  // The name a file of the index has where it is stored, in its own letter
+  // case; empty when there is none. A reader that opens its files under
+  // names of one case needs them in that case.
+  virtual std::string StoredName(std::string_view name) = 0;
+
   bool HasIndex(std::string_view name) { return OpenIndex(name).File != nullptr; }
 };
 
@@ -69,6 +74,7 @@ class DiskFiles : public Files {
   Opened OpenPath(std::string_view path) override;
   int PathTime(std::string_view path, uint32_t& packed) override;
   int ListTime(std::string_view name, uint32_t& packed) override;
+  std::string StoredName(std::string_view name) override;
 
   // A directory and a file name joined the way the directory is written.
   static std::string Join(const std::string& dir, std::string_view name);
@@ -87,9 +93,11 @@ class MemoryFiles : public Files {
   Opened OpenPath(std::string_view path) override;
   int PathTime(std::string_view path, uint32_t& packed) override;
   int ListTime(std::string_view name, uint32_t& packed) override;
+  std::string StoredName(std::string_view name) override;
 
  private:
   struct Entry {
+    std::string Name;  // as added
     std::string Bytes;
     uint32_t Time = 0;
   };

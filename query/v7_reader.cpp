@@ -4,6 +4,7 @@
 #include "query/open_error.h"
 #include "query/readers.h"
 #include "query/sort_key.h"
+#include "query/stored_names.h"
 #include "query/v7_check.h"
 #include "query/v7_data.h"
 #include "query/v7_tree.h"
@@ -102,6 +103,7 @@ void Check(Files& files, CheckReport& report) {
     report.Note(std::string(name) + ": " + std::to_string(keys) + " keys");
   }
   CheckFidoUser(files, report);
+  CheckStoredNames(files, {"NODEX.NDX", "NODEX.DAT", "SYSOP.NDX"}, report);
   CheckIncludedLists(files, "INCLUDED.V7", true, report);
 }
 

@@ -1,5 +1,6 @@
 // The Frontdoor reader on index files built here from the layouts.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/files.h"
 #include "query/readers.h"
@@ -301,7 +302,11 @@ TEST_F(FdIndex, FaultsOfTheWholeIndex) {
   EXPECT_TRUE(AnyHas(report.FaultTexts(), "the main nodelist NODELIST.130 is not beside it"));
   EXPECT_TRUE(AnyHas(report.FaultTexts(), "INCLUDED.FD: names C:\\IDX\\NODELIST.130, which is not there"));
   EXPECT_TRUE(AnyHas(Find(kFrontdoorReader, "2:280/1").Errors, "NODELIST.130: cannot be opened"));
-  ASSERT_EQ(plat::RenameFile("C:\\IDX\\NODELIST.OLD", "C:\\IDX\\NODELIST.130"), 0);
+  // GoldED+ opens the main nodelist beside NODELIST.FDX in upper case only.
+  ASSERT_EQ(rename(dir_.HostPath("IDX/NODELIST.OLD").c_str(), dir_.HostPath("IDX/nodelist.130").c_str()), 0);
+  EXPECT_TRUE(AnyHas(Check(kFrontdoorReader).FaultTexts(),
+                     "nodelist.130: stored under that name, its readers open it as NODELIST.130"));
+  ASSERT_EQ(rename(dir_.HostPath("IDX/nodelist.130").c_str(), dir_.HostPath("IDX/NODELIST.130").c_str()), 0);
   Touch("NODELIST.130");
   EXPECT_TRUE(AnyHas(Check(kFrontdoorReader).FaultTexts(), "has changed since the index was compiled"));
 }

@@ -144,6 +144,22 @@ TEST_F(GeIndex, FilesInUpperCaseAreFoundToo) {
   for (const char* f : {"goldnode.gxn", "goldnode.gxa", "goldnode.gxl"}) plat::DeleteFile(std::string("C:\\IDX\\") + f);
   WriteCurrent("GOLDNODE.GXN", "GOLDNODE.GXA", "GOLDNODE.GXL");
   ExpectLookups(*this);
+  // GoldED+ on this host opens them only under lower-case names.
+  tx::query::CheckReport report = Check(kGoldEdReader);
+  EXPECT_EQ(report.Faults(), 3u) << JoinedTexts(report.FaultTexts());
+  EXPECT_TRUE(AnyHas(report.FaultTexts(), "GOLDNODE.GXN: stored under that name, its readers open it as goldnode.gxn"));
+  EXPECT_TRUE(AnyHas(report.FaultTexts(), "GOLDNODE.GXL: stored under that name"));
+}
+
+TEST_F(GeIndex, DosPathsInTheListFileAreFaults) {
+  Write("goldnode.gxl", "C:\\IDX\\NODELIST.130 " + std::to_string(static_cast<int32_t>(TimeOf("NODELIST.130"))) + "\r\n");
+  tx::query::CheckReport report = Check(kGoldEdReader);
+  EXPECT_TRUE(AnyHas(report.FaultTexts(),
+                     "goldnode.gxl: C:\\IDX\\NODELIST.130 is no host path, and GoldED+ opens the path as it stands"))
+      << JoinedTexts(report.FaultTexts());
+  WriteOld();
+  Write("goldnode.lix", GoldEdLix(3, Lists(), "C:\\IDX\\GOLDNODE.AIX", dir_.HostPath("IDX/goldnode.nix")));
+  EXPECT_TRUE(AnyHas(Check(kGoldEdReader).FaultTexts(), "goldnode.lix: C:\\IDX\\GOLDNODE.AIX is no host path"));
 }
 
 TEST_F(GeIndex, AWholeIndexChecksWithoutFaults) {

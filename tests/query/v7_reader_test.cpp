@@ -1,5 +1,6 @@
 // The Version7 reader on indexes that the real compile writes.
 #include <algorithm>
+#include <cstdio>
 
 #include "common/crc16.h"
 #include "platform/files.h"
@@ -251,6 +252,8 @@ TEST_F(V7Read, KeysOutOfOrderAndAStaleListAreFaults) {
   EXPECT_TRUE(AnyHas(Check().FaultTexts(), "INCLUDED.V7: line 1 is not a path and a time stamp"));
   plat::DeleteFile("C:\\NL\\INCLUDED.V7");
   EXPECT_TRUE(AnyHas(Check().FaultTexts(), "INCLUDED.V7: not there"));
+  ASSERT_EQ(rename(dir_.HostPath("NL/SYSOP.NDX").c_str(), dir_.HostPath("NL/sysop.ndx").c_str()), 0);
+  EXPECT_TRUE(AnyHas(Check().FaultTexts(), "sysop.ndx: stored under that name, its readers open it as SYSOP.NDX"));
 }
 
 TEST_F(V7Read, TheRealListIsReadBackEntryByEntry) {
