@@ -105,6 +105,14 @@ std::string SortNameOf(std::string_view name, std::string_view separator) {
 
 std::string Version7NameKey(std::string_view name) { return SortNameOf(name, ", ").substr(0, 31); }
 
+std::string Version7AddressNameKey(std::string_view name) {
+  std::string text = Trimmed(name);
+  if (text.find('@') == std::string::npos || text.find('.') == std::string::npos ||
+      text.find(' ') != std::string::npos)
+    return {};
+  return WordCase(text).substr(0, 31);
+}
+
 std::string GoldEdNameKey(std::string_view name) { return SortNameOf(name, ", ").substr(0, 34); }
 
 std::string FrontdoorNameKey(std::string_view name) {

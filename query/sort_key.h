@@ -21,4 +21,9 @@ std::string GoldEdNameKey(std::string_view name);     // "Smith, John W", at mos
 std::string FrontdoorNameKey(std::string_view name);  // "SMITH JOHN W   ", exactly 15
 std::string MaindoorNameKey(std::string_view name);   // "smith_john_w", at most 31
 
+// A system name that is an address ("bbs@fido.example.org") is filed in
+// SYSOP.NDX a second time, each word with an upper-case first letter
+// ("Bbs@Fido.Example.Org"); empty for a name that is no such address.
+std::string Version7AddressNameKey(std::string_view name);
+
 }  // namespace tx::query

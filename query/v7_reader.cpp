@@ -64,6 +64,8 @@ void FindName(Files& files, std::string_view name, LookupResult& result) {
     return;
   }
   Find(files, "SYSOP.NDX", V7Keys::Name, Version7NameKey(name), true, result);
+  std::string address = Version7AddressNameKey(name);
+  if (!address.empty()) Find(files, "SYSOP.NDX", V7Keys::Name, address, true, result);
 }
 
 void CheckFidoUser(Files& files, CheckReport& report) {

@@ -64,6 +64,9 @@ TEST(QueryNameKeys, NamesAsTypedBecomeTheKeysOfEachFormat) {
     EXPECT_EQ(tx::query::FrontdoorNameKey(c.Typed), c.Frontdoor);
     EXPECT_EQ(tx::query::MaindoorNameKey(c.Typed), c.Maindoor);
   }
+  EXPECT_EQ(tx::query::Version7AddressNameKey("bbs@FIDO.example.org"), "Bbs@Fido.Example.Org");
+  EXPECT_EQ(tx::query::Version7AddressNameKey("John Smith"), "");
+  EXPECT_EQ(tx::query::Version7AddressNameKey("john@example org"), "");
   EXPECT_EQ(tx::query::GoldEdNameKey("Bartholomew Maximilian Fitzgerald-Huntington"),
             "Fitzgerald-Huntington, Bartholomew");
 }

@@ -298,3 +298,27 @@ TEST_F(V7Read, TheRealListIsReadBackEntryByEntry) {
 
 }  // namespace
 }  // namespace txtest
+
+namespace txtest {
+namespace {
+
+TEST_F(V7Read, ASystemNameThatIsAnAddressIsFoundUnderItsSecondKey) {
+  cfg_.AddInternet = 1;
+  CompileList(
+      "Zone,2,Europe,Brussels,Zora_Zone,32-1-111,9600\r\n"
+      "Host,280,Netherlands,Utrecht,Henk_Host,31-30-280,9600\r\n"
+      ",1,bbs@fido.example.org,Utrecht,John_Smith,31-30-1111,9600\r\n"
+      ",2,Sysops_Own,Delft,anna@example.org,31-15-2222,9600\r\n");
+  tx::query::LookupResult system = Find("BBS@Fido.Example.org");
+  ASSERT_EQ(system.Entries.size(), 1u) << JoinedTexts(system.Errors);
+  EXPECT_EQ(system.Entries[0].Where, (Address{2, 280, 1, 0}));
+  EXPECT_EQ(system.Entries[0].Key, "Bbs@Fido.Example.Org");
+  tx::query::LookupResult sysop = Find("anna@example.org");
+  ASSERT_EQ(sysop.Entries.size(), 1u);
+  EXPECT_EQ(sysop.Entries[0].Key, "ANNA@EXAMPLE.ORG");
+  EXPECT_EQ(Find("John Smith").Entries.size(), 1u);
+  EXPECT_EQ(Check().Faults(), 0u) << JoinedTexts(Check().FaultTexts());
+}
+
+}  // namespace
+}  // namespace txtest
