@@ -1,6 +1,8 @@
 #include "nlquery/nlquery_main.h"
 
+#include "common/errors.h"
 #include "nlquery/command_line.h"
+#include "platform/files.h"
 #include "nlquery/print.h"
 #include "query/readers.h"
 
@@ -63,6 +65,21 @@ int Check(const std::vector<const query::IndexReader*>& readers, query::Files& f
   return faults == 0 ? kNlqueryFound : kNlqueryNotFound;
 }
 
+// A directory that is not there says why, rather than that it holds no index.
+bool IsDirectory(const std::string& dir, const char* what, std::ostream& err) {
+  uint16_t attributes = 0;
+  int rc = plat::GetAttributes(dir, attributes);
+  if (rc != 0) {
+    err << "nlquery: " << what << " " << dir << ": " << ErrorText(rc) << " (error " << rc << ")\n";
+    return false;
+  }
+  if ((attributes & plat::kAttrDirectory) == 0) {
+    err << "nlquery: " << what << " " << dir << " is no directory\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunNlquery(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -76,6 +93,9 @@ int RunNlquery(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << NlqueryHelpText();
     return kNlqueryFound;
   }
+  if (!IsDirectory(command.Dir, "index directory", err) ||
+      (command.ListDir != command.Dir && !IsDirectory(command.ListDir, "list directory", err)))
+    return kNlqueryUsage;
   query::DiskFiles files(command.Dir, command.ListDir);
   std::vector<const query::IndexReader*> readers = ChosenReaders(command, files);
   if (readers.empty()) {

@@ -69,7 +69,10 @@ TEST_F(Nlquery, AWrongCommandLineEndsWithTwo) {
       {{"--check", "2:280/1"}, "--check takes no address or name"},
       {{"-d", "C:\\EMPTY", "2:280/1"}, "no index files in C:\\EMPTY"},
       {{"-d", "C:\\IDX", "-t", "FD,V7", "2:280/1"}, "no FD, V7 index files in C:\\IDX"},
-      {{"-d", "C:\\NOWHERE", "--check"}, "no index files in C:\\NOWHERE"},
+      {{"-d", "C:\\NOWHERE", "--check"}, "index directory C:\\NOWHERE: File not found (error 2)"},
+      {{"-d", "C:\\IDX\\NODEIDX.RA", "2:280/1"}, "index directory C:\\IDX\\NODEIDX.RA is no directory"},
+      {{"-d", "C:\\IDX", "-l", "C:\\GONE", "2:280/1"}, "list directory C:\\GONE: "},
+      {{"-d", "Q:\\IDX", "2:280/1"}, "index directory Q:\\IDX: Invalid drive (error 15)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Message);
