@@ -9,14 +9,20 @@
 namespace tx {
 namespace {
 
-// The readers the command names, or every one whose files are there.
-std::vector<const query::IndexReader*> ChosenReaders(const NlqueryCommand& command, query::Files& files) {
+// The readers the command names, or every one whose files are there; a
+// named type whose files are not there is said when others are.
+std::vector<const query::IndexReader*> ChosenReaders(const NlqueryCommand& command, query::Files& files,
+                                                     std::ostream& err) {
   std::vector<const query::IndexReader*> chosen;
+  std::vector<std::string> absent;
   for (const query::IndexReader& reader : query::IndexReaders()) {
     bool named = command.Types.empty();
     for (const std::string& t : command.Types) named = named || t == reader.Code;
     if (named && reader.Present(files)) chosen.push_back(&reader);
+    else if (named && !command.Types.empty()) absent.push_back(reader.Code);
   }
+  if (!chosen.empty())
+    for (const std::string& code : absent) err << "nlquery: no " << code << " index files in " << command.Dir << "\n";
   return chosen;
 }
 
@@ -97,7 +103,7 @@ int RunNlquery(const std::vector<std::string>& args, std::ostream& out, std::ost
       (command.ListDir != command.Dir && !IsDirectory(command.ListDir, "list directory", err)))
     return kNlqueryUsage;
   query::DiskFiles files(command.Dir, command.ListDir);
-  std::vector<const query::IndexReader*> readers = ChosenReaders(command, files);
+  std::vector<const query::IndexReader*> readers = ChosenReaders(command, files, err);
   if (readers.empty()) {
     err << "nlquery: " << TypesText(command) << " in " << command.Dir << "\n";
     return kNlqueryUsage;

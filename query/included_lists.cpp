@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/errors.h"
+
 namespace tx::query {
 namespace {
 
@@ -49,9 +51,11 @@ void CheckListStamp(Files& files, std::string_view owner, std::string_view path,
                     CheckReport& report) {
   uint32_t now = 0;
   int rc = byName ? files.ListTime(path, now) : files.PathTime(path, now);
-  if (rc != 0) {
-    report.Fault(std::string(owner) + ": names " + std::string(path) + ", which is not there (error " +
-                 std::to_string(rc) + ")");
+  if (rc == 2 || rc == 3) {
+    report.Fault(std::string(owner) + ": names " + std::string(path) + ", which is not there");
+  } else if (rc != 0) {
+    report.Fault(std::string(owner) + ": names " + std::string(path) + ", which cannot be reached: " + ErrorText(rc) +
+                 " (error " + std::to_string(rc) + ")");
   } else if (now != time) {
     report.Fault(std::string(owner) + ": " + std::string(path) + " has changed since the index was compiled (" +
                  DosTimeText(time) + " then, " + DosTimeText(now) + " now)");

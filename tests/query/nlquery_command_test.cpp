@@ -94,7 +94,8 @@ TEST_F(Nlquery, ALookupPrintsWhatEachIndexGives) {
   // GoldEd comes before Remote Access, as they are compiled.
   EXPECT_LT(out_.find("GE 2:280/1"), out_.find("RA 2:280/1"));
 
-  EXPECT_EQ(Run({"-t", "ra", "-d", dir_.HostPath("IDX"), "2:280/1"}), 0) << err_;
+  EXPECT_EQ(Run({"-t", "V7,ra", "-d", dir_.HostPath("IDX"), "2:280/1"}), 0) << err_;
+  EXPECT_EQ(err_, "nlquery: no V7 index files in " + dir_.HostPath("IDX") + "\n");
   EXPECT_THAT(out_, HasSubstr("RA 2:280/1\n"));
   EXPECT_THAT(out_, Not(HasSubstr("GE ")));
 }
