@@ -140,6 +140,16 @@ ListFields SplitListLine(std::string_view line) {
 
 std::string KeywordOf(const ListFields& fields) { return Upper(fields.Keyword); }
 
+ListFields SplitPointLine(std::string_view line) {
+  ListFields f = SplitListLine(line);
+  // ",old,2,..." for "Hold,2,...": the keyword's rest before the number.
+  size_t comma = line.find(',');
+  if (!f.HasNumber && f.Keyword.empty() && comma != std::string_view::npos && !f.NumberText.empty() &&
+      f.NumberText.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos)
+    f = SplitListLine(line.substr(comma + 1));
+  return f;
+}
+
 bool LineFitsAddress(const ListFields& line, const Address& where, bool pointLine, std::string& why) {
   std::string keyword = KeywordOf(line);
   // A Boss line starts the points of a node; it is no entry's line.
@@ -163,8 +173,15 @@ bool LineFitsAddress(const ListFields& line, const Address& where, bool pointLin
     fits = line.Number == where.Net && where.Node == 0;
     part = "region";
   } else if (keyword == "HOST") {
-    // A point list's Host line is its boss node, numbered as a node.
+    // A point list's Host line is its boss node, numbered as a node, or
+    // named by a BOSS: flag.
     fits = where.Node == 0 ? line.Number == where.Net : line.Number == where.Node;
+    for (const std::string& flag : line.Flags) {
+      Address boss;
+      if (flag.size() > 5 && Upper(flag.substr(0, 5)) == "BOSS:" && ParseAddress(flag.substr(5), boss) &&
+          boss.Net == where.Net && boss.Node == where.Node)
+        fits = true;
+    }
     part = where.Node == 0 ? "net" : "node";
   } else {
     fits = line.Number == (where.Point != 0 ? where.Point : where.Node);

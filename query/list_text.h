@@ -52,6 +52,10 @@ struct ListFields {
 };
 // Splits a line at its commas; "_" in the texts is a space.
 ListFields SplitListLine(std::string_view line);
+// A point line rebuilt into a file of points, whose keyword of a point on
+// hold, down or private may be left as the rest of it after a comma
+// (",old,2,..."); read as the line it was made from.
+ListFields SplitPointLine(std::string_view line);
 // The keyword in upper case.
 std::string KeywordOf(const ListFields& fields);
 

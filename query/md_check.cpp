@@ -215,7 +215,7 @@ class MaindoorCheck {
       return false;
     }
     ReadLineAt(list, offset, line);
-    if (!LineFitsAddress(SplitListLine(line), where, pointLine, why)) {
+    if (!LineFitsAddress(pointLine ? SplitPointLine(line) : SplitListLine(line), where, pointLine, why)) {
       if (report) check.Fault(what + " points at offset " + std::to_string(offset) + " of " + list.Name() + ", " + why);
       return false;
     }

@@ -72,8 +72,9 @@ std::string MdoorPrefix(char classLetter, const Address& w) {
 }
 
 bool ParseMdNameKey(const std::string& key, MdNameKey& out) {
+  // A sysop without a name has a key of a space and the address.
   size_t space = key.rfind(' ');
-  if (space == std::string::npos || space == 0) return false;
+  if (space == std::string::npos) return false;
   size_t used = FiveDigitAddress(key, space + 1, out.Where);
   if (used == 0 || space + 1 + used != key.size()) return false;
   out.Name = key.substr(0, space);

@@ -33,7 +33,7 @@ bool LineOf(Source& file, uint32_t offset, const Address& where, bool pointLine,
     error = file.Name() + ": offset " + std::to_string(offset) + " is no line start of the file";
     return false;
   }
-  ListFields fields = SplitListLine(line);
+  ListFields fields = pointLine ? SplitPointLine(line) : SplitListLine(line);
   if (!LineFitsAddress(fields, where, pointLine, why)) {
     error = file.Name() + ": offset " + std::to_string(offset) + " is " + why;
     return false;

@@ -84,6 +84,14 @@ TEST(QueryListText, SplitsALineIntoItsFields) {
   EXPECT_EQ(f.BaudText, "9600");
   EXPECT_EQ(f.Flags, (std::vector<std::string>{"CM", "XA", "U", "ENC"}));
   EXPECT_FALSE(tx::query::SplitListLine(",70000,x").HasNumber);
+  // A rebuilt point line whose keyword lost its first letter to a comma.
+  for (const char* line : {",old,2,Point_B,Delft,Bert_Point,-Unpublished-,9600", "Hold,2,Point_B,Delft,Bert_Point,-,9600",
+                           ",2,Point_B,Delft,Bert_Point,-Unpublished-,9600"}) {
+    tx::query::ListFields p = tx::query::SplitPointLine(line);
+    EXPECT_TRUE(p.HasNumber) << line;
+    EXPECT_EQ(p.Number, 2) << line;
+    EXPECT_EQ(p.System, "Point B") << line;
+  }
   EXPECT_FALSE(tx::query::SplitListLine("just text").HasNumber);
 }
 
@@ -107,6 +115,8 @@ TEST(QueryListText, ALineFitsTheAddressItsKeywordSets) {
       {",0,_,_,John_Smith,-Unpublished-,9600", {2, 280, 1, 0}, true, true},  // a user list's point 0
       {"Point,3,P,x,y,-,300", {2, 280, 1, 3}, false, true},
       {"Boss,2:280/1", {2, 280, 1, 0}, false, false},  // the start of its points, not its line
+      {"Host,1,Points,x,y,-,300,BOSS:2:201/330", {2, 201, 330, 0}, false, true},
+      {"Host,1,Points,x,y,-,300,BOSS:2:201/331", {2, 201, 330, 0}, false, false},
       {";A comment", {2, 280, 1, 0}, false, false},
   };
   for (const Case& c : cases) {

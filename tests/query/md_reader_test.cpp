@@ -18,9 +18,12 @@ const std::string kMain = Lines({
     ",1,First_BBS,Utrecht,John_Smith,31-30-1111,9600,CM,XA",
     ",2,Second_BBS,Delft,John_Smith,31-15-2222,9600",
     "Down,3,Gone_BBS,Delft,Dan_Down,-Unpublished-,300",
+    ",4,Quiet_BBS,Delft,,-Unpublished-,300",
 });
 const std::string kPointList = Lines({"Boss,2:280/1", ",1,Point_One,Utrecht,Pete_Point,-Unpublished-,9600"});
-const std::string kMdPoints = Lines({",1,Point_One,Utrecht,Pete_Point,-Unpublished-,9600"});
+// The line of a point on hold begins with the rest of its keyword.
+const std::string kMdPoints = Lines({",1,Point_One,Utrecht,Pete_Point,-Unpublished-,9600",
+                                     ",old,2,Point_Two,Utrecht,Hal_Hold,-Unpublished-,9600"});
 
 struct Md {
   char Class;
@@ -47,6 +50,8 @@ class MdIndex : public IndexDir {
         {'N', "zone_zora", {2, 2, 0, 0}, 0, 0, 'Z', at("Zone,2")},
         {'O', "host_henk", {2, 280, 0, 0}, 0, 0, 'O', at("Host,280")},
         {'P', "point_pete", {2, 280, 1, 1}, 1, 1, '@', 0x01000000u},
+        {'P', "hold_hal", {2, 280, 1, 2}, 1, 1, 'L', 0x01000000u | OffsetOf(kMdPoints, ",old,2,")},
+        {'N', "", {2, 280, 4, 0}, 0, 0, '@', at(",4,")},  // a sysop without a name
         {'Z', "zone_zora", {2, 2, 0, 0}, 0, 0, 'Z', at("Zone,2")},
     };
     WriteTrees();
@@ -90,8 +95,10 @@ TEST_F(MdIndex, FindsAddressesInEveryClassAndNamesThroughTheRuns) {
       {"2:2/0", 2, "NODELIST.130", 2, "Zora Zone", "zone"},
       {"2:280/3", 1, "NODELIST.130", 6, "Dan Down", "down"},  // down nodes are in
       {"2:280/1.1", 1, "MDPOINTS.LST", 1, "Pete Point", "node"},
+      {"2:280/1.2", 1, "MDPOINTS.LST", 2, "Hal Hold", "hold"},
+      {"2:280/4", 1, "NODELIST.130", 7, "", "node"},
       {"2:280/9", 0, "", 0, "", ""},
-      {"2:280/1.2", 0, "", 0, "", ""},
+      {"2:280/1.3", 0, "", 0, "", ""},
       {"Henk Host", 1, "NODELIST.130", 3, "Henk Host", ""},  // the coordinator's copy once
       {"Pete Point", 1, "MDPOINTS.LST", 1, "Pete Point", ""},
       {"Zora Zone", 1, "NODELIST.130", 2, "Zora Zone", ""},
@@ -126,7 +133,7 @@ TEST_F(MdIndex, AnIndexInOneBlockIsBlockZeroAndItsCopy) {
   EXPECT_EQ(names.substr(4, 1020), names.substr(1030 + 4, 1020));
   tx::query::CheckReport report = Check(kMaindoorReader);
   EXPECT_EQ(report.Faults(), 0u) << JoinedTexts(report.FaultTexts());
-  EXPECT_TRUE(AnyHas(report.Notes(), "MDNAMES.NDX: 8 entries in 2 runs")) << JoinedTexts(report.Notes());
+  EXPECT_TRUE(AnyHas(report.Notes(), "MDNAMES.NDX: 10 entries in 3 runs")) << JoinedTexts(report.Notes());
 }
 
 // Many nodes and as many points: trees of several levels whose name runs
