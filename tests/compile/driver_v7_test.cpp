@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "compile/compile_driver.h"
-#include "query/v7_lookup.h"
+#include "query/v7_reader.h"
 #include "runcontrol/runstate.h"
 #include "tests/compile/driver_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/nlgen/nlgen.h"
-#include "query/v7_lookup.h"
+#include "query/v7_reader.h"
 #include "tests/e2e/tarnix_fixture.h"
 
 namespace txtest {

@@ -1,7 +1,7 @@
 // The two programs meet only through TARNIX.BIN: what nlsetup makes of a text
 // configuration is what tarnix runs on.
 #include "platform/paths.h"
-#include "query/v7_lookup.h"
+#include "query/v7_reader.h"
 #include "tests/e2e/tarnix_fixture.h"
 
 namespace txtest {

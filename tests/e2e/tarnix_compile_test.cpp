@@ -12,7 +12,7 @@
 
 #include "bench/nlgen/nlgen.h"
 #include "platform/paths.h"
-#include "query/v7_lookup.h"
+#include "query/v7_reader.h"
 #include "tests/e2e/tarnix_fixture.h"
 
 namespace txtest {

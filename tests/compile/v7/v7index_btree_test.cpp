@@ -9,7 +9,7 @@
 
 #include "compile/sort.h"
 #include "compile/v7/v7_index.h"
-#include "query/v7_lookup.h"
+#include "query/v7_reader.h"
 #include "tests/support/sort_fixture.h"
 
 namespace {

@@ -1,10 +1,6 @@
-// Looking an entry up in a Version7 index the way a mailer does: from the
-// root named by the control block down through the index blocks to a leaf,
-// where the key must match. Used to check the indexes the compiler writes.
-//
-// The walk trusts nothing it reads: block numbers, counts and key offsets
-// outside the block, and trees deeper than their levels, end it with
-// "not found".
+// The Version7 reader: NODEX.NDX by address and SYSOP.NDX by name, down from
+// the root named by the control block to a leaf, then the record in
+// NODEX.DAT that the key points at.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +8,7 @@
 
 namespace tx {
 
+// A single lookup in one index file, for the tests of the compiler.
 struct V7LookupResult {
   bool Found = false;
   uint32_t DataOffset = 0;  // of the entry's record in NODEX.DAT
@@ -20,7 +17,7 @@ struct V7LookupResult {
 
 // NODEX.NDX: the key is the address, 6 bytes for a node, 8 with a point.
 V7LookupResult FindV7Node(std::string_view indexFile, uint16_t zone, uint16_t net, uint16_t node, uint16_t point);
-// SYSOP.NDX: the key is the sort name (at most 31 characters are compared).
+// SYSOP.NDX: the key is the sort name as stored (at most 31 characters count).
 V7LookupResult FindV7Name(std::string_view indexFile, std::string_view name);
 
 }  // namespace tx
