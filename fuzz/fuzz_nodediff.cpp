@@ -29,14 +29,14 @@ std::string WithoutTrailingEof(std::string text) {
 }
 
 // Lines as they are carried: each ends after its CR and the LF that may
-// follow it; the last one may have no CR.
+// follow it, or after an LF alone; the last one may have no line end.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t at = 0;
   while (at < text.size()) {
-    size_t cr = text.find('\r', at);
-    size_t end = cr == std::string::npos ? text.size() : cr + 1;
-    if (cr != std::string::npos && end < text.size() && text[end] == '\n') ++end;
+    size_t cut = text.find_first_of("\r\n", at);
+    size_t end = cut == std::string::npos ? text.size() : cut + 1;
+    if (cut != std::string::npos && text[cut] == '\r' && end < text.size() && text[end] == '\n') ++end;
     lines.push_back(text.substr(at, end - at));
     at = end;
   }
