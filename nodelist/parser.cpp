@@ -21,6 +21,7 @@ NodelistParser::NodelistParser(const Configuration& config, CompileCounters& cou
   BuildKeywordTables();
   separator_[0] = ',';
   separator_[1] = ' ';
+  separatorLength_ = 2;
 }
 
 void NodelistParser::BeginCompilation(uint16_t target, std::string_view separator, uint8_t defaultExclusion) {
@@ -28,6 +29,7 @@ void NodelistParser::BeginCompilation(uint16_t target, std::string_view separato
   size_t n = std::min<size_t>(separator.size(), sizeof separator_ - 1);
   std::memcpy(separator_, separator.data(), n);
   separator_[n] = 0;
+  separatorLength_ = std::strlen(separator_);
   defaultExclusion_ = defaultExclusion;
   zones_ = ZoneStatistics{};
 }
@@ -36,6 +38,7 @@ void NodelistParser::ResetList(uint16_t listKind, uint16_t defaultZone) {
   listKind_ = listKind;
   record_ = NodeRecord{};
   state_ = ParserState{};
+  addressColumns_.fill(-1);
   if (step_) step_->Reset();
   record_.Zone = defaultZone;
 }
@@ -44,7 +47,7 @@ void NodelistParser::StartList(uint16_t listKind, uint16_t defaultZone) { ResetL
 
 void NodelistParser::ClearRecordKeepingAddress() {
   uint16_t zone = record_.Zone, net = record_.Net, node = record_.Node, point = record_.Point;
-  static_cast<NodeFields&>(record_) = NodeFields{};
+  record_.ClearFields();
   record_.ClearFlags();
   record_.Zone = zone;
   record_.Net = net;

@@ -80,6 +80,17 @@ struct FixedText {
     Length += static_cast<uint32_t>(n);
     Text[Length] = 0;
   }
+  // A copy of the text and its terminator; most texts are short, and a copy
+  // of a fixed size costs a few moves where a copy of the whole field or of
+  // its exact length costs a call.
+  void CopyFrom(const FixedText& other) {
+    Length = other.Length;
+    constexpr size_t kShort = N + 1 < 32 ? N + 1 : 32;
+    if (other.Length < kShort)
+      std::memcpy(Text, other.Text, kShort);
+    else
+      std::memcpy(Text, other.Text, N + 1);
+  }
 };
 
 inline constexpr size_t kEntryTextLength = 63;
@@ -118,6 +129,48 @@ struct NodeFields {
   uint16_t Net = 0;
   uint16_t Node = 0;
   uint16_t Point = 0;
+
+  // The same as assigning NodeFields{} or `other`, field by field: the texts
+  // are most of the size and mostly short.
+  void ClearFields() {
+    for (EntryText* t : {&SortName, &DialString, &Password, &SystemName, &Location, &Sysop, &Phone}) t->Clear();
+    Baud = 9600;
+    Cost = MsgFee = BossNet = BossNode = 0;
+    Kind = kEntryIgnored;
+    SysopIsAddress = SystemIsAddress = Overridden = 0;
+    TimeFlag[0] = TimeFlag[1] = 0;
+    UserFlagsSeen = 0;
+    Level = 0;
+    FlagCodes.fill(0);
+    Zone = Net = Node = Point = 0;
+  }
+  void CopyFieldsFrom(const NodeFields& other) {
+    SortName.CopyFrom(other.SortName);
+    DialString.CopyFrom(other.DialString);
+    Password.CopyFrom(other.Password);
+    SystemName.CopyFrom(other.SystemName);
+    Location.CopyFrom(other.Location);
+    Sysop.CopyFrom(other.Sysop);
+    Phone.CopyFrom(other.Phone);
+    Baud = other.Baud;
+    Cost = other.Cost;
+    MsgFee = other.MsgFee;
+    BossNet = other.BossNet;
+    BossNode = other.BossNode;
+    Kind = other.Kind;
+    SysopIsAddress = other.SysopIsAddress;
+    SystemIsAddress = other.SystemIsAddress;
+    Overridden = other.Overridden;
+    TimeFlag[0] = other.TimeFlag[0];
+    TimeFlag[1] = other.TimeFlag[1];
+    UserFlagsSeen = other.UserFlagsSeen;
+    Level = other.Level;
+    FlagCodes = other.FlagCodes;
+    Zone = other.Zone;
+    Net = other.Net;
+    Node = other.Node;
+    Point = other.Point;
+  }
 };
 
 // The parsed form of one list line, as every index writer reads it.
@@ -134,12 +187,13 @@ struct NodeRecord : NodeFields {
     FlagSlots = 0;
   }
   void CopyFlagsFrom(const NodeRecord& other) {
-    for (int i = 0; i < other.FlagSlots; ++i) Flags[i] = other.Flags[i];
+    for (int i = 0; i < other.FlagSlots; ++i) Flags[i].CopyFrom(other.Flags[i]);
     for (int i = other.FlagSlots; i < FlagSlots; ++i) Flags[i].Clear();
     FlagSlots = other.FlagSlots;
   }
   void AssignFrom(const NodeRecord& other) {
-    static_cast<NodeFields&>(*this) = other;
+    if (&other == this) return;
+    CopyFieldsFrom(other);
     CopyFlagsFrom(other);
   }
 };
@@ -249,6 +303,9 @@ class NodelistParser {
   void ClearRecordKeepingAddress();
 
   bool CleanLine(const char* line);
+  // The first comma at or after pos in the cleaned line; lineLength_ when none.
+  size_t NextComma(size_t pos) const;
+  bool ReadTextField(size_t& pos, EntryText& out, bool upper, uint8_t* atSign);
   bool Fail(uint8_t status);
   bool ParseFields();
   bool ParseBossLine(size_t pos);
@@ -266,6 +323,7 @@ class NodelistParser {
   CompileCounters* counters_;
   uint16_t target_ = 0;
   char separator_[4] = {};
+  size_t separatorLength_ = 0;
   uint8_t defaultExclusion_ = 0;
   uint16_t listKind_ = kListNodelist;
 
@@ -283,8 +341,23 @@ class NodelistParser {
   char line_[kLineBufferLength + 1] = {};
   size_t lineLength_ = 0;
   size_t leadingSkipped_ = 0;  // characters dropped in front of the cleaned line
+  // Bit i set: the cleaned line holds a comma at offset i.
+  uint64_t commas_[(kLineBufferLength + 1) / 64 + 1] = {};
 
   EntryStep* step_ = nullptr;
+
+  // The codes of short flags, by their text: most lines repeat the same few
+  // dozen flags, whose code would otherwise be summed byte by byte each time.
+  struct FlagCodeSlot {
+    uint64_t Key = 0;  // the flag's characters, zero-padded; 0 = empty slot
+    uint16_t Code = 0;
+  };
+  static constexpr size_t kFlagCodeSlots = 1024;
+  std::array<FlagCodeSlot, kFlagCodeSlots> flagCodes_{};
+  uint16_t FlagCode(const FlagText& flag);
+
+  // The numbers AddressText holds now (-1: the column is not written yet).
+  std::array<int32_t, 4> addressColumns_ = {-1, -1, -1, -1};
 
   char pointLine_[kPointLineLength + 1] = {};
 };

@@ -45,8 +45,8 @@ void NodelistParser::ApplyContext() {
       record_.MsgFee = parent.MsgFee;
       record_.CopyFlagsFrom(parent);
       record_.FlagCodes = parent.FlagCodes;
-      record_.Phone = parent.Phone;
-      record_.DialString = parent.DialString;
+      record_.Phone.CopyFrom(parent.Phone);
+      record_.DialString.CopyFrom(parent.DialString);
     }
   }
 

@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint16_t kPhoneTargets = kTargetV7 | kTargetFd;
 
-bool IsBlank(unsigned char c) { return c <= ' ' || c == '_'; }
-
 // An unsigned decimal number of at least one digit and at most 65535.
 bool ScanNumber(const char* s, size_t& pos, size_t end, uint16_t& value) {
   uint32_t v = 0;
@@ -70,37 +68,25 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-bool NodelistParser::CleanLine(const char* line) {
-  size_t i = 0;
-  while (line[i] != 0 && IsBlank(static_cast<unsigned char>(line[i]))) ++i;
-  leadingSkipped_ = i;
-  size_t n = 0;
-  if (line[i] != ';') {
-    for (; line[i] != 0 && n < kLineBufferLength; ++i) {
-      auto c = static_cast<unsigned char>(line[i]);
-      line_[n++] = IsBlank(c) ? ' ' : static_cast<char>(c);
-    }
-    while (n > 0 && line_[n - 1] == ' ') --n;
-  }
-  line_[n] = 0;
-  lineLength_ = n;
-  return n != 0;
-}
-
 // One text field up to its ",": surrounding spaces dropped, cut at 63
 // characters. False when the line ends before the ",".
-static bool ReadTextField(const char* s, size_t& pos, size_t end, EntryText& out, bool upper, uint8_t* atSign) {
-  const void* comma = std::memchr(s + pos, ',', end - pos);
-  if (comma == nullptr) return false;
-  size_t stop = static_cast<size_t>(static_cast<const char*>(comma) - s);
+bool NodelistParser::ReadTextField(size_t& pos, EntryText& out, bool upper, uint8_t* atSign) {
+  const size_t stop = NextComma(pos);
+  if (stop >= lineLength_) return false;
+  const char* s = line_;
   size_t b = pos, e = stop;
   while (b < e && s[b] == ' ') ++b;
   while (e > b && s[e - 1] == ' ') --e;
   if (atSign != nullptr && std::memchr(s + b, '@', e - b) != nullptr) *atSign = 1;
-  out.Assign({s + b, e - b});
+  const size_t n = e - b < EntryText::kCapacity ? e - b : EntryText::kCapacity;
+  std::memcpy(out.Text, s + b, n);
+  out.Text[n] = 0;
+  out.Length = static_cast<uint32_t>(n);
   if (upper) {
-    for (uint32_t i = 0; i < out.Length; ++i) {
-      if (out.Text[i] >= 'a' && out.Text[i] <= 'z') out.Text[i] = static_cast<char>(out.Text[i] - 'a' + 'A');
+    for (size_t i = 0; i < n; ++i) {
+      const auto c = static_cast<unsigned char>(out.Text[i]);
+      // Branch-free: names mix both cases letter by letter.
+      out.Text[i] = static_cast<char>(c - (static_cast<unsigned>(c - 'a') < 26u ? 32 : 0));
     }
   }
   pos = stop + 1;
@@ -111,9 +97,8 @@ bool NodelistParser::ParseFields() {
   const char* s = line_;
   const size_t end = lineLength_;
 
-  const void* comma = std::memchr(s, ',', end);
-  if (comma == nullptr) return Fail(kInvalidKeyword);
-  size_t keywordLength = static_cast<size_t>(static_cast<const char*>(comma) - s);
+  const size_t keywordLength = NextComma(0);
+  if (keywordLength >= end) return Fail(kInvalidKeyword);
   const KeywordRow* row = LookUpKeyword(KeywordCode({s, keywordLength}));
   if (row == nullptr) return Fail(kInvalidKeyword);
   row_ = *row;
@@ -156,14 +141,14 @@ bool NodelistParser::ParseFields() {
     record_.Node = boss.Node;
     record_.Point = boss.Point;
     if (cfg_->Points24Host != 1) ++state_.ExcludeMark;
-  } else if (!ReadTextField(s, pos, end, record_.SystemName, false, &record_.SystemIsAddress)) {
+  } else if (!ReadTextField(pos, record_.SystemName, false, &record_.SystemIsAddress)) {
     return Fail(kInvalidLine);
   }
-  if (!ReadTextField(s, pos, end, record_.Location, false, nullptr)) return Fail(kInvalidLine);
-  if (!ReadTextField(s, pos, end, record_.Sysop, true, &record_.SysopIsAddress)) return Fail(kInvalidLine);
+  if (!ReadTextField(pos, record_.Location, false, nullptr)) return Fail(kInvalidLine);
+  if (!ReadTextField(pos, record_.Sysop, true, &record_.SysopIsAddress)) return Fail(kInvalidLine);
 
   if ((target_ & kPhoneTargets) != 0 || listKind_ == kListDkPoint) {
-    if (!ReadTextField(s, pos, end, record_.Phone, false, nullptr)) return Fail(kInvalidLine);
+    if (!ReadTextField(pos, record_.Phone, false, nullptr)) return Fail(kInvalidLine);
     // "-Unpublished-" and the like: no number to dial.
     if (record_.Phone.Length != 0 && record_.Phone.Text[0] == '-') record_.Phone.Clear();
 

@@ -20,7 +20,6 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 void NodelistParser::ParseFlags(size_t pos) {
-  std::string_view rest(line_ + pos, lineLength_ - pos);
   int slot = 0;
   bool userMarkerSeen = false;
   auto store = [&](std::string_view flag) {
@@ -33,8 +32,8 @@ void NodelistParser::ParseFlags(size_t pos) {
   };
 
   while (slot < kFlagSlots) {
-    size_t comma = rest.find(',');
-    std::string_view flag = Trim(rest.substr(0, comma));
+    const size_t comma = NextComma(pos);
+    std::string_view flag = Trim({line_ + pos, comma - pos});
     if (!flag.empty()) {
       // A "U" in front of a flag begins the user flags ("UISDN" is U and
       // ISDN); only the first one is kept as a flag of its own. What follows
@@ -49,8 +48,8 @@ void NodelistParser::ParseFlags(size_t pos) {
       }
       if (!flag.empty() && slot < kFlagSlots) store(flag);
     }
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
+    if (comma >= lineLength_) break;
+    pos = comma + 1;
   }
   record_.FlagSlots = static_cast<uint8_t>(slot);
 }

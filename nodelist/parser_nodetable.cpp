@@ -32,11 +32,15 @@ bool PatternMatches(std::string_view pattern, const char (&address)[21]) {
 }  // namespace
 
 void NodelistParser::ApplyNodeTable() {
+  // Zone and net change seldom from line to line: only the columns whose
+  // number changed are written again.
   char* text = state_.AddressText;
-  WriteColumn(text, record_.Zone);
-  WriteColumn(text + 5, record_.Net);
-  WriteColumn(text + 10, record_.Node);
-  WriteColumn(text + 15, record_.Point);
+  const uint16_t address[4] = {record_.Zone, record_.Net, record_.Node, record_.Point};
+  for (size_t i = 0; i < 4; ++i) {
+    if (addressColumns_[i] == address[i]) continue;
+    WriteColumn(text + 5 * i, address[i]);
+    addressColumns_[i] = address[i];
+  }
   text[20] = 0;
 
   uint8_t exclude = defaultExclusion_;
