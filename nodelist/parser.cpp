@@ -45,10 +45,11 @@ void NodelistParser::ResetList(uint16_t listKind, uint16_t defaultZone) {
 
 void NodelistParser::StartList(uint16_t listKind, uint16_t defaultZone) { ResetList(listKind, defaultZone); }
 
-void NodelistParser::ClearRecordKeepingAddress() {
-  uint16_t zone = record_.Zone, net = record_.Net, node = record_.Node, point = record_.Point;
-  record_.ClearFields();
-  record_.ClearFlags();
+void NodelistParser::TakeLexedRecord(const LexedLine& lexed) {
+  // The address words carry over from the line before.
+  const uint16_t zone = record_.Zone, net = record_.Net, node = record_.Node, point = record_.Point;
+  record_.CopyFieldsFrom(lexed.Record);
+  record_.CopyFlagsFrom(lexed.Record);
   record_.Zone = zone;
   record_.Net = net;
   record_.Node = node;
@@ -62,21 +63,28 @@ bool NodelistParser::Fail(uint8_t status) {
 }
 
 bool NodelistParser::ParseLine(const char* line) {
+  LexLine(line, lexed_, codes_);
+  return ResolveLine(lexed_);
+}
+
+bool NodelistParser::ResolveLine(LexedLine& lexed) {
   state_.Status = kParseFine;
   state_.ExcludeMark = 0;
   state_.SystemFieldOffset = 0;
   if (step_) step_->Reset();
-  if (!CleanLine(line)) return false;
+  if (lexed.Stage == LexStage::Empty) return false;
 
-  ClearRecordKeepingAddress();
-  bool parsed = listKind_ == kListUserlist ? ParseUserLine() : ParseFields();
+  TakeLexedRecord(lexed);
+  const bool userLine = lexed.Stage == LexStage::UserLine;
+  bool parsed = userLine ? ParseUserLine(lexed) : ResolveFields(lexed);
   if (!parsed) return false;
 
   bool answer = true;
   if ((target_ & kFullTargets) != 0) {
-    SysopForms();
+    // The sysop forms of the other lines were built when they were lexed.
+    if (userLine) SysopForms(record_);
     ApplyNodeTable();
-    if ((target_ & (kTargetV7 | kTargetFd)) != 0) DialAndFlags();
+    if ((target_ & (kTargetV7 | kTargetFd)) != 0) DialAndFlags(lexed);
     ApplyContext();
   }
   if (step_) answer = step_->Take(record_, state_.CurrentHub, state_.ExcludeMark);

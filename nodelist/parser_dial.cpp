@@ -1,6 +1,5 @@
 // Flag codes, zone statistics and the dial translation of the phone.
-#include <bit>
-#include <cstring>
+#include <algorithm>
 
 #include "common/crc16.h"
 #include "nodelist/parser.h"
@@ -15,34 +14,18 @@ bool ValidPosition(int32_t position, const DialTableData& table) {
 
 }  // namespace
 
-uint16_t NodelistParser::FlagCode(const FlagText& flag) {
-  constexpr size_t kKeyBytes = sizeof(uint64_t);
-  if (flag.Length > kKeyBytes) return KeywordCode(flag.View());
-  // The text has room for more than eight bytes, so a whole word can be read;
-  // the characters past the flag are masked off.
-  uint64_t key = 0;
-  std::memcpy(&key, flag.Text, kKeyBytes);
-  if (flag.Length < kKeyBytes) {
-    const uint64_t ones = (uint64_t{1} << (8 * flag.Length)) - 1;
-    key &= std::endian::native == std::endian::little ? ones : ~(~uint64_t{0} >> (8 * flag.Length));
-  }
-  FlagCodeSlot& slot = flagCodes_[(key * 0x9E3779B97F4A7C15ull) >> 54];
-  static_assert(kFlagCodeSlots == 1024, "the slot is the hash's top ten bits");
-  if (slot.Key != key || key == 0) {
-    slot.Key = key;
-    slot.Code = KeywordCode(flag.View());
-  }
-  return slot.Code;
-}
-
-void NodelistParser::DialAndFlags() {
+void NodelistParser::DialAndFlags(const LexedLine& lexed) {
   // The line's own codes go over the first entries; codes an override supplied
   // beyond them stay. Slots the host-flag scan emptied are passed over, so
   // that the flags after them still count.
-  int codes = 0;
-  for (int i = 0; i < record_.FlagSlots; ++i) {
-    const FlagText& flag = record_.Flags[static_cast<size_t>(i)];
-    if (!flag.Empty()) record_.FlagCodes[codes++] = FlagCode(flag);
+  if (lexed.LineCodesValid) {
+    std::copy_n(lexed.LineCodes.begin(), lexed.LineCodeCount, record_.FlagCodes.begin());
+  } else {
+    int codes = 0;
+    for (int i = 0; i < record_.FlagSlots; ++i) {
+      const FlagText& flag = record_.Flags[static_cast<size_t>(i)];
+      if (!flag.Empty()) record_.FlagCodes[static_cast<size_t>(codes++)] = codes_.Code(flag);
+    }
   }
 
   if (record_.Zone > zones_.HighestZone) zones_.HighestZone = record_.Zone;

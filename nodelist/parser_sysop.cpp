@@ -104,16 +104,16 @@ class Joiner {
 
 }  // namespace
 
-void NodelistParser::SysopForms() {
-  if (record_.SysopIsAddress != 0) {
-    record_.SortName.CopyFrom(record_.Sysop);
-    ApplyLetterCase(record_.Sysop);
+void NodelistParser::SysopForms(NodeRecord& record) const {
+  if (record.SysopIsAddress != 0) {
+    record.SortName.CopyFrom(record.Sysop);
+    ApplyLetterCase(record.Sysop);
     return;
   }
 
   char text[kEntryTextLength + 1];
-  const uint32_t length = record_.Sysop.Length;
-  for (uint32_t i = 0; i < length; ++i) text[i] = kLetters.Upper[static_cast<unsigned char>(record_.Sysop.Text[i])];
+  const uint32_t length = record.Sysop.Length;
+  for (uint32_t i = 0; i < length; ++i) text[i] = kLetters.Upper[static_cast<unsigned char>(record.Sysop.Text[i])];
 
   Words words;
   for (uint32_t i = 0; i < length;) {
@@ -165,8 +165,8 @@ void NodelistParser::SysopForms() {
     sysop.PutWords(suffix, suffix + 1);
   }
 
-  sortName.StoreInto(record_.SortName);
-  sysop.StoreInto(record_.Sysop);
+  sortName.StoreInto(record.SortName);
+  sysop.StoreInto(record.Sysop);
 }
 
 }  // namespace tx
