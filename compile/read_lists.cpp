@@ -3,6 +3,7 @@
 
 #include "common/buffered_file.h"
 #include "compile/compile_driver.h"
+#include "compile/lexing_reader.h"
 #include "nodelist/nlheader.h"
 
 namespace tx {
@@ -15,6 +16,8 @@ void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int3
   BufferedFile reader;
   reader.Open("", kModeReadLines, bufferSize);
   reader.Progress = [&screen = run.Screen](int32_t position, int32_t total) { screen.ShowProgress(position, total); };
+  // The lines are lexed on worker threads and resolved here, in list order.
+  LexingReader lexer(parser, LexingReader::DefaultWorkers());
   for (const NodelistDef& def : cfg.NodelistTable) {
     if (!TakesPart(def, target)) continue;
     const ListRun& list = run.ListOf(def);
@@ -27,16 +30,13 @@ void ReadLists(CompileContext& ctx, uint16_t target, std::string_view code, int3
     run.Line("5" + std::string(code) + " including " + list.CurrentFile);
     reader.Reopen(dir + list.CurrentFile);
     InstallNodelistReadHook(reader);
-    for (;;) {
-      reader.Read(0);
-      if (reader.AtEnd) break;
-      const char* line = reinterpret_cast<const char*>(reader.Data);
-      if (parser.ParseLine(line)) {
+    lexer.ReadList(reader, [&](LexedLine& lexed, const char* line, int32_t lineNumber) {
+      if (parser.ResolveLine(lexed)) {
         handler(parser);
       } else if (parser.State().Status != kParseFine) {
-        ReportLineError(run, line, list.CurrentFile, reader.LineCount, parser.State().Status);
+        ReportLineError(run, line, list.CurrentFile, lineNumber, parser.State().Status);
       }
-    }
+    });
     NodelistHeader header = NodelistHeaderOf(reader);
     reader.Close(false);
     if (header.CrcActive && header.RunningCrc != header.StatedCrc) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,7 +86,10 @@ void RunSort(uint8_t* base, int32_t count, const SortSpec& sortSpec);
 // stream it opens and the merge of that stream's runs.
 class ExternalSort {
  public:
-  ExternalSort(const SortSpec& sortSpec, const SortWork& work) : spec_(sortSpec), work_(&work) {}
+  ExternalSort(const SortSpec& sortSpec, const SortWork& work);
+  ~ExternalSort();
+  ExternalSort(const ExternalSort&) = delete;
+  ExternalSort& operator=(const ExternalSort&) = delete;
 
   const SortSpec& Spec() const { return spec_; }
   const SortWork& Work() const { return *work_; }
@@ -93,6 +97,13 @@ class ExternalSort {
   // Prepares `stream` as the sort stream: a buffer without a file, whose
   // block hook writes each full buffer as one sorted run. The buffer size is
   // for tests; the compilers use the default.
+  //
+  // A full buffer is sorted and written on a thread of its own while the
+  // stream fills again; each run is done before the next one starts, and the
+  // last before Flush returns. The run file is created when its buffer is
+  // full, as without the thread; an error in sorting and writing it shows at
+  // the next full buffer or at Flush, through the stream (and its file name)
+  // as before.
   int OpenStream(BufferedFile& stream, int32_t bufferSize = kSortStreamBuffer) const;
   // The number of runs the stream has written; after the final Flush, the
   // number of runs to merge.
@@ -105,9 +116,15 @@ class ExternalSort {
   // (0 = success). No runs: nothing is created and count is 0.
   int Merge(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName, int runCount) const;
 
+  // A stream's run being sorted and written.
+  struct RunJob;
+
  private:
   SortSpec spec_;
   const SortWork* work_;
+  // The run writers of the streams opened; each joins its thread when the
+  // sort goes away, on every way out.
+  mutable std::vector<std::unique_ptr<RunJob>> jobs_;
 };
 
 // Deletes every "$ME$*.*" of the work directory. Then, with checkTargets,

@@ -1,0 +1,68 @@
+// Reading the lines of a list ahead of the parser and lexing them on worker
+// threads.
+//
+// The caller's thread reads the list through its BufferedFile (with the
+// file's own hooks: the CRC is summed there as before) and copies the lines
+// into batches; worker threads lex the batches (NodelistParser::LexLine,
+// which reads no parser state); the caller's thread then gets every line back
+// in list order, lexed, to resolve. Everything with an order of its own
+// happens on the caller's thread in the order a line-by-line reader gives
+// it: the lines, the progress calls of the file (made when their line comes
+// up) and the error of a failed read (reported when the lines before it are
+// done). So the log, the screen and the files see what they would see
+// without the workers.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/buffered_file.h"
+#include "nodelist/parser.h"
+
+namespace tx {
+
+class LexingReader {
+ public:
+  // workers = 0 lexes on the caller's thread. The parser must outlive the
+  // reader; its list kind and target must not change while a list is read.
+  LexingReader(const NodelistParser& parser, int workers);
+  ~LexingReader();
+  LexingReader(const LexingReader&) = delete;
+  LexingReader& operator=(const LexingReader&) = delete;
+
+  // A line in list order: lexed (to be resolved), as read (zero-terminated)
+  // and its line number (the reader's count).
+  using LineHandler = std::function<void(LexedLine& lexed, const char* line, int32_t lineNumber)>;
+
+  // Reads `list` (open, its hooks installed) to its end and hands every line
+  // to `onLine`. The file's progress hook is called as the lines come up.
+  void ReadList(BufferedFile& list, const LineHandler& onLine);
+
+  // The number of worker threads for this machine.
+  static int DefaultWorkers();
+
+ private:
+  struct Batch;
+  bool Fill(BufferedFile& list, Batch& batch);
+  void Submit(Batch& batch);
+  void WaitLexed(Batch& batch);
+  void Work();
+
+  const NodelistParser& parser_;
+  FlagCodeCache codes_;  // for lexing on the caller's thread
+  std::vector<std::unique_ptr<Batch>> batches_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::deque<Batch*> queue_;
+  bool stopping_ = false;
+};
+
+}  // namespace tx
