@@ -39,6 +39,7 @@ int DeferError(int code, std::string_view name) {
 
 struct LexingReader::Batch {
   std::vector<char> Text;  // the lines as read, each zero-terminated
+  size_t Used = 0;
   std::vector<uint32_t> Offset;
   std::vector<int32_t> LineNumber;
   std::vector<int32_t> Position;  // the file's Position after the line
@@ -47,7 +48,7 @@ struct LexingReader::Batch {
   bool Done = false;
 
   Batch() : Lexed(kBatchLines) {
-    Text.reserve(kBatchBytes + 4096);
+    Text.resize(2 * kBatchBytes);
     Offset.resize(kBatchLines);
     LineNumber.resize(kBatchLines);
     Position.resize(kBatchLines);
@@ -100,19 +101,21 @@ void LexingReader::Work() {
 bool LexingReader::Fill(BufferedFile& list, Batch& batch) {
   batch.Count = 0;
   batch.Done = false;
-  batch.Text.clear();
+  batch.Used = 0;
   bool more = true;
-  while (batch.Count < kBatchLines && batch.Text.size() < kBatchBytes) {
+  while (batch.Count < kBatchLines && batch.Used < kBatchBytes) {
     list.Read(0);
     if (list.AtEnd) {
       more = false;
       break;
     }
-    const size_t at = batch.Text.size();
+    const size_t at = batch.Used;
     const auto length = static_cast<size_t>(list.Length);
-    batch.Text.resize(at + length + 1);
+    // A line can be as long as the file's buffer.
+    if (at + length + 1 > batch.Text.size()) batch.Text.resize(at + length + 1 + kBatchBytes);
     std::memcpy(batch.Text.data() + at, list.Data, length);
     batch.Text[at + length] = 0;
+    batch.Used = at + length + 1;
     batch.Offset[batch.Count] = static_cast<uint32_t>(at);
     batch.LineNumber[batch.Count] = list.LineCount;
     batch.Position[batch.Count] = list.Position;

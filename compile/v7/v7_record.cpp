@@ -92,8 +92,53 @@ size_t PackV7Text(std::span<const uint8_t> text, uint8_t* out) {
   return written;
 }
 
+V7TextTable::V7TextTable(const std::array<uint16_t, 256>& xlat) {
+  for (size_t c = 0; c < 256; ++c) {
+    const uint16_t t = xlat[c];
+    if (t >= 256) OneToOne = false;
+    Translated[c] = static_cast<uint8_t>(t == 0 ? c : t);
+    AlphabetIndex[c] = kAlphabetIndex[Translated[c]];
+  }
+}
+
 bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
                      uint8_t* out, size_t& length) {
+  return BuildDataRecord(entry, currentHub, excludeMark, cfg, V7TextTable(cfg.V7XlatTable), out, length);
+}
+
+namespace {
+
+// System name, sysop and location packed after a translation of one
+// character for one: the lengths stay, and each character's place in the
+// alphabet is one table step.
+size_t PackOneToOne(const V7TextTable& texts, const NodeRecord& entry, uint8_t* out) {
+  uint8_t index[3 * kEntryTextLength + 2];
+  size_t n = 0;
+  for (const EntryText* text : {&entry.SystemName, &entry.Sysop, &entry.Location}) {
+    for (uint32_t i = 0; i < text->Length; ++i) index[n++] = texts.AlphabetIndex[static_cast<uint8_t>(text->Text[i])];
+  }
+  size_t written = 0;
+  size_t i = 0;
+  for (; i + 3 <= n; i += 3) {
+    Put16(out + written, static_cast<uint16_t>(1600 * index[i] + 40 * index[i + 1] + index[i + 2]));
+    written += 2;
+  }
+  if (i < n) {
+    uint16_t word = static_cast<uint16_t>(1600 * index[i]);
+    if (i + 1 < n) word = static_cast<uint16_t>(word + 40 * index[i + 1]);
+    // A group of spaces at the end says nothing; the reader pads with spaces.
+    if (word != 0) {
+      Put16(out + written, word);
+      written += 2;
+    }
+  }
+  return written;
+}
+
+}  // namespace
+
+bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
+                     const V7TextTable& texts, uint8_t* out, size_t& length) {
   length = 0;
   if (entry.Kind == kEntryDown || entry.Kind == kEntryDownPoint) return false;
 
@@ -131,6 +176,18 @@ bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark
   std::string_view password = entry.Password.View();
   std::memcpy(out + pos, password.data(), password.size());
   pos += password.size();
+
+  if (texts.OneToOne) {
+    const size_t packLength = PackOneToOne(texts, entry, out + pos);
+    out[15] = static_cast<uint8_t>(phoneLength);
+    out[16] = static_cast<uint8_t>(password.size());
+    out[17] = static_cast<uint8_t>(entry.SystemName.Length);
+    out[18] = static_cast<uint8_t>(entry.Sysop.Length);
+    out[19] = static_cast<uint8_t>(entry.Location.Length);
+    out[20] = static_cast<uint8_t>(packLength);
+    length = pos + packLength;
+    return excludeMark == 0;
+  }
 
   // Each text of at most 63 characters translates to at most 126 bytes.
   std::array<uint8_t, 3 * 2 * kEntryTextLength> text;

@@ -36,26 +36,40 @@ size_t TranslateV7Text(std::string_view text, const std::array<uint16_t, 256>& t
 // the bytes written.
 size_t PackV7Text(std::span<const uint8_t> text, uint8_t* out);
 
+// V7XlatTable in the form the record builder uses: when no character
+// translates to two, a translation is one table step, and so is the
+// character's place in the packing alphabet.
+struct V7TextTable {
+  explicit V7TextTable(const std::array<uint16_t, 256>& xlat);
+  bool OneToOne = true;
+  std::array<uint8_t, 256> Translated{};
+  std::array<uint8_t, 256> AlphabetIndex{};  // of the translated character
+};
+
 // Builds the data record of a parsed entry into `out` (kV7RecordCapacity
 // bytes) and sets `length`; raises entry.Baud to the highest baud rate its
 // flags imply. False when the entry stays out of the index: down entries
 // (which get no record, length 0) and entries with an exclude mark.
 bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
                      uint8_t* out, size_t& length);
+// The same with the translation table made once for the configuration.
+bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
+                     const V7TextTable& texts, uint8_t* out, size_t& length);
 
 // The parser's step for the Version7 index: the data record of the last
 // entry (empty for down entries and before the first).
 class V7DataRecordStep final : public EntryStep {
  public:
-  explicit V7DataRecordStep(const Configuration& cfg) : cfg_(&cfg) {}
+  explicit V7DataRecordStep(const Configuration& cfg) : cfg_(&cfg), texts_(cfg.V7XlatTable) {}
   void Reset() override { length_ = 0; }
   bool Take(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark) override {
-    return BuildDataRecord(entry, currentHub, excludeMark, *cfg_, record_.data(), length_);
+    return BuildDataRecord(entry, currentHub, excludeMark, *cfg_, texts_, record_.data(), length_);
   }
   std::span<const uint8_t> DataRecord() const { return {record_.data(), length_}; }
 
  private:
   const Configuration* cfg_;
+  V7TextTable texts_;
   std::array<uint8_t, kV7RecordCapacity> record_{};
   size_t length_ = 0;
 };
