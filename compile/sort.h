@@ -79,8 +79,14 @@ inline constexpr int kMergeWays = 10;
 
 // Sorts `count` records of sortSpec.RecordSize bytes at `base` in place: a
 // quicksort with a median of three, which gathers the records equal to the
-// pivot beside it and never visits them again. Not stable.
+// pivot beside it and never visits them again, and heap sorts a part that
+// lies deeper than RunSortDepthLimit. Not stable.
 void RunSort(uint8_t* base, int32_t count, const SortSpec& sortSpec);
+// The bound RunSort puts on its partitions: 2 log2(count), past which a part
+// is heap sorted, so that no input costs more than n log n comparisons.
+int RunSortDepthLimit(int32_t count);
+// RunSort with another bound (a negative one: none), to compare with.
+void RunSortWithDepthLimit(uint8_t* base, int32_t count, const SortSpec& sortSpec, int depthLimit);
 
 // One sort: what is sorted, and where its runs go. It must outlive the
 // stream it opens and the merge of that stream's runs.
