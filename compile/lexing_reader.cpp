@@ -1,6 +1,7 @@
 #include "compile/lexing_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@ constexpr size_t kBatchBytes = 64 * 1024;
 // resolves one.
 constexpr size_t kBatchesPerWorker = 3;
 constexpr int kMaxWorkers = 3;
+constexpr int32_t kSmallList = 2 * 1024 * 1024;
 
 // A read error met while reading ahead waits here until the lines before it
 // are done; then it goes to the handler that was in force.
@@ -45,7 +47,7 @@ struct LexingReader::Batch {
   std::vector<int32_t> Position;  // the file's Position after the line
   std::vector<LexedLine> Lexed;
   size_t Count = 0;
-  bool Done = false;
+  std::atomic<bool> Done{false};  // set by whoever lexed the batch
 
   Batch() : Lexed(kBatchLines) {
     Text.resize(2 * kBatchBytes);
@@ -92,7 +94,7 @@ void LexingReader::Work() {
       parser_.LexLine(batch->Text.data() + batch->Offset[i], batch->Lexed[i], codes);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      batch->Done = true;
+      batch->Done.store(true, std::memory_order_release);
     }
     done_.notify_all();
   }
@@ -125,7 +127,7 @@ bool LexingReader::Fill(BufferedFile& list, Batch& batch) {
 }
 
 void LexingReader::Submit(Batch& batch) {
-  if (workers_.empty()) {
+  if (workers_.empty() || inline_) {
     for (size_t i = 0; i < batch.Count; ++i) parser_.LexLine(batch.Text.data() + batch.Offset[i], batch.Lexed[i], codes_);
     batch.Done = true;
     return;
@@ -138,9 +140,9 @@ void LexingReader::Submit(Batch& batch) {
 }
 
 void LexingReader::WaitLexed(Batch& batch) {
-  if (workers_.empty()) return;
+  if (batch.Done.load(std::memory_order_acquire)) return;
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&batch] { return batch.Done; });
+  done_.wait(lock, [&batch] { return batch.Done.load(std::memory_order_acquire); });
 }
 
 void LexingReader::ReadList(BufferedFile& list, const LineHandler& onLine) {
@@ -149,6 +151,8 @@ void LexingReader::ReadList(BufferedFile& list, const LineHandler& onLine) {
   list.Progress = nullptr;
   int32_t nextProgress = list.NextProgress;
 
+  // Handing a small list to the workers costs more than it saves.
+  inline_ = list.FileSize < kSmallList;
   DeferredError error;
   std::deque<Batch*> inFlight;
   std::vector<Batch*> spare;

@@ -63,6 +63,7 @@ class LexingReader {
   std::condition_variable done_;
   std::deque<Batch*> queue_;
   bool stopping_ = false;
+  bool inline_ = false;  // the list in hand is lexed on the caller's thread
 };
 
 }  // namespace tx
