@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,10 @@ constexpr size_t kBatchBytes = 64 * 1024;
 constexpr size_t kBatchesPerWorker = 3;
 constexpr int kMaxWorkers = 3;
 constexpr int32_t kSmallList = 2 * 1024 * 1024;
+// What resolving a lexed line reads first: its fields, its codes and the
+// packed texts of a usual line.
+constexpr size_t kPrefetchAhead = 3;
+constexpr size_t kPrefetchBytes = offsetof(LexedLine, Texts) + offsetof(LexedTexts, Bytes) + 128;
 
 // A read error met while reading ahead waits here until the lines before it
 // are done; then it goes to the handler that was in force.
@@ -63,7 +68,8 @@ int LexingReader::DefaultWorkers() {
   return std::min<int>(kMaxWorkers, static_cast<int>(cores) - 1);
 }
 
-LexingReader::LexingReader(const NodelistParser& parser, int workers) : parser_(parser) {
+LexingReader::LexingReader(const NodelistParser& parser, int workers)
+    : parser_(parser), workspace_(std::make_unique<LexWorkspace>()) {
   workers = std::clamp(workers, 0, kMaxWorkers);
   const size_t batches = workers == 0 ? 1 : kBatchesPerWorker * static_cast<size_t>(workers) + 1;
   for (size_t i = 0; i < batches; ++i) batches_.push_back(std::make_unique<Batch>());
@@ -80,7 +86,7 @@ LexingReader::~LexingReader() {
 }
 
 void LexingReader::Work() {
-  FlagCodeCache codes;
+  auto workspace = std::make_unique<LexWorkspace>();
   for (;;) {
     Batch* batch = nullptr;
     {
@@ -91,7 +97,7 @@ void LexingReader::Work() {
       queue_.pop_front();
     }
     for (size_t i = 0; i < batch->Count; ++i)
-      parser_.LexLine(batch->Text.data() + batch->Offset[i], batch->Lexed[i], codes);
+      parser_.LexLine(batch->Text.data() + batch->Offset[i], batch->Lexed[i], *workspace);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       batch->Done.store(true, std::memory_order_release);
@@ -128,7 +134,7 @@ bool LexingReader::Fill(BufferedFile& list, Batch& batch) {
 
 void LexingReader::Submit(Batch& batch) {
   if (workers_.empty() || inline_) {
-    for (size_t i = 0; i < batch.Count; ++i) parser_.LexLine(batch.Text.data() + batch.Offset[i], batch.Lexed[i], codes_);
+    for (size_t i = 0; i < batch.Count; ++i) parser_.LexLine(batch.Text.data() + batch.Offset[i], batch.Lexed[i], *workspace_);
     batch.Done = true;
     return;
   }
@@ -188,6 +194,12 @@ void LexingReader::ReadList(BufferedFile& list, const LineHandler& onLine) {
     inFlight.pop_front();
     spare.push_back(batch);
     for (size_t i = 0; i < batch->Count; ++i) {
+      // The lines were lexed on another core: their first bytes are fetched
+      // a few lines ahead, so that resolving does not wait for each.
+      if (i + kPrefetchAhead < batch->Count) {
+        const auto* next = reinterpret_cast<const char*>(&batch->Lexed[i + kPrefetchAhead]);
+        for (size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(next + at);
+      }
       const int32_t position = batch->Position[i];
       if (progress && position > nextProgress) {
         progress(position, list.FileSize);

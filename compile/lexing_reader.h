@@ -55,7 +55,7 @@ class LexingReader {
   void Work();
 
   const NodelistParser& parser_;
-  FlagCodeCache codes_;  // for lexing on the caller's thread
+  std::unique_ptr<LexWorkspace> workspace_;  // for lexing on the caller's thread
   std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;

@@ -41,14 +41,28 @@ class FlagCodeCache {
   std::array<Slot, kSlots> slots_{};
 };
 
-struct LexedLine {
-  // The cleaned line, with room for stores of sixteen characters at a time.
-  char Line[kLineBufferLength + 1 + 16] = {};
-  uint32_t Length = 0;
-  uint32_t LeadingSkipped = 0;  // characters dropped in front of the cleaned line
-  // Bit i set: the cleaned line holds a comma at offset i.
-  uint64_t Commas[(kLineBufferLength + 1) / 64 + 1] = {};
+// What lexing leaves of the record, packed: lexed lines are handed from one
+// thread to another, and the few bytes a line uses cross over instead of
+// the whole record.
+struct LexedTexts {
+  static constexpr int kTexts = 5;  // SortName, SystemName, Location, Sysop, Phone
+  uint8_t TextLength[kTexts] = {};
+  uint8_t FlagSlots = 0;
+  uint8_t SysopIsAddress = 0;
+  uint8_t SystemIsAddress = 0;
+  char TimeFlag[2] = {};
+  uint16_t Baud = 9600;
+  uint16_t UserFlagsSeen = 0;
+  uint8_t FlagLength[kFlagSlots] = {};
+  char Bytes[kTexts * kEntryTextLength + kFlagSlots * kFlagTextLength];
 
+  void Pack(const NodeRecord& record);
+  // Into `record`, whose other fields are left as they are.
+  void UnpackInto(NodeRecord& record) const;
+};
+
+struct LexedLine {
+  // What resolving reads first.
   LexStage Stage = LexStage::Empty;
   uint8_t Status = 0;
   uint16_t KeywordCode = 0;
@@ -64,7 +78,20 @@ struct LexedLine {
   std::array<uint16_t, kFlagSlots> LineCodes{};
   // The texts, flags, baud rate and the time and user flags read; Kind,
   // Level and the address words are the resolver's.
-  NodeRecord Record;
+  LexedTexts Texts;
+
+  // The cleaned line, with room for stores of sixteen characters at a time.
+  char Line[kLineBufferLength + 1 + 16] = {};
+  uint32_t Length = 0;
+  uint32_t LeadingSkipped = 0;  // characters dropped in front of the cleaned line
+  // Bit i set: the cleaned line holds a comma at offset i.
+  uint64_t Commas[(kLineBufferLength + 1) / 64 + 1] = {};
+};
+
+// What one lexing thread keeps from line to line.
+struct LexWorkspace {
+  FlagCodeCache Codes;
+  NodeRecord Record;  // the record of the line being lexed
 };
 
 }  // namespace tx

@@ -48,8 +48,9 @@ void NodelistParser::StartList(uint16_t listKind, uint16_t defaultZone) { ResetL
 void NodelistParser::TakeLexedRecord(const LexedLine& lexed) {
   // The address words carry over from the line before.
   const uint16_t zone = record_.Zone, net = record_.Net, node = record_.Node, point = record_.Point;
-  record_.CopyFieldsFrom(lexed.Record);
-  record_.CopyFlagsFrom(lexed.Record);
+  record_.ClearFields();
+  record_.ClearFlags();
+  lexed.Texts.UnpackInto(record_);
   record_.Zone = zone;
   record_.Net = net;
   record_.Node = node;
@@ -63,7 +64,7 @@ bool NodelistParser::Fail(uint8_t status) {
 }
 
 bool NodelistParser::ParseLine(const char* line) {
-  LexLine(line, lexed_, codes_);
+  LexLine(line, lexed_, workspace_);
   return ResolveLine(lexed_);
 }
 

@@ -97,7 +97,7 @@ class NodelistParser {
   // of its own, while no list is started and no compilation begun.
   // ResolveLine then takes the lexed lines in list order and answers as
   // ParseLine does; it may change the lexed line.
-  void LexLine(const char* line, LexedLine& lexed, FlagCodeCache& codes) const;
+  void LexLine(const char* line, LexedLine& lexed, LexWorkspace& workspace) const;
   bool ResolveLine(LexedLine& lexed);
 
   // Fills the record (and through the entry step the format's record) with the fixed entry
@@ -146,8 +146,8 @@ class NodelistParser {
   void ResetList(uint16_t listKind, uint16_t defaultZone);
   void TakeLexedRecord(const LexedLine& lexed);
 
-  void LexFields(LexedLine& lexed, FlagCodeCache& codes) const;
-  void LexFlags(LexedLine& lexed, size_t pos) const;
+  void LexFields(LexedLine& lexed, LexWorkspace& workspace) const;
+  void LexFlags(const LexedLine& lexed, NodeRecord& record, size_t pos) const;
   void SysopForms(NodeRecord& record) const;
 
   bool Fail(uint8_t status);
@@ -182,8 +182,10 @@ class NodelistParser {
 
   EntryStep* step_ = nullptr;
 
-  // ParseLine's own lexed line and flag codes.
+  // ParseLine's own lexed line and lexing state, and the flag codes of the
+  // lines whose codes are found when they are resolved.
   LexedLine lexed_;
+  LexWorkspace workspace_;
   FlagCodeCache codes_;
 
   // The numbers AddressText holds now (-1: the column is not written yet).

@@ -154,7 +154,59 @@ uint16_t FlagCodeCache::Code(const FlagText& flag) {
   return slot.Code;
 }
 
-void NodelistParser::LexLine(const char* line, LexedLine& lexed, FlagCodeCache& codes) const {
+void LexedTexts::Pack(const NodeRecord& record) {
+  size_t used = 0;
+  const EntryText* texts[kTexts] = {&record.SortName, &record.SystemName, &record.Location, &record.Sysop,
+                                    &record.Phone};
+  for (int i = 0; i < kTexts; ++i) {
+    TextLength[i] = static_cast<uint8_t>(texts[i]->Length);
+    std::memcpy(Bytes + used, texts[i]->Text, texts[i]->Length);
+    used += texts[i]->Length;
+  }
+  FlagSlots = record.FlagSlots;
+  for (int i = 0; i < record.FlagSlots; ++i) {
+    const FlagText& flag = record.Flags[static_cast<size_t>(i)];
+    FlagLength[i] = static_cast<uint8_t>(flag.Length);
+    std::memcpy(Bytes + used, flag.Text, flag.Length);
+    used += flag.Length;
+  }
+  SysopIsAddress = record.SysopIsAddress;
+  SystemIsAddress = record.SystemIsAddress;
+  TimeFlag[0] = record.TimeFlag[0];
+  TimeFlag[1] = record.TimeFlag[1];
+  Baud = record.Baud;
+  UserFlagsSeen = record.UserFlagsSeen;
+}
+
+void LexedTexts::UnpackInto(NodeRecord& record) const {
+  size_t used = 0;
+  EntryText* texts[kTexts] = {&record.SortName, &record.SystemName, &record.Location, &record.Sysop, &record.Phone};
+  for (int i = 0; i < kTexts; ++i) {
+    const uint8_t n = TextLength[i];
+    std::memcpy(texts[i]->Text, Bytes + used, n);
+    texts[i]->Text[n] = 0;
+    texts[i]->Length = n;
+    used += n;
+  }
+  for (int i = 0; i < FlagSlots; ++i) {
+    FlagText& flag = record.Flags[static_cast<size_t>(i)];
+    const uint8_t n = FlagLength[i];
+    std::memcpy(flag.Text, Bytes + used, n);
+    flag.Text[n] = 0;
+    flag.Length = n;
+    used += n;
+  }
+  for (int i = FlagSlots; i < record.FlagSlots; ++i) record.Flags[static_cast<size_t>(i)].Clear();
+  record.FlagSlots = FlagSlots;
+  record.SysopIsAddress = SysopIsAddress;
+  record.SystemIsAddress = SystemIsAddress;
+  record.TimeFlag[0] = TimeFlag[0];
+  record.TimeFlag[1] = TimeFlag[1];
+  record.Baud = Baud;
+  record.UserFlagsSeen = UserFlagsSeen;
+}
+
+void NodelistParser::LexLine(const char* line, LexedLine& lexed, LexWorkspace& workspace) const {
   lexed.Status = kParseFine;
   lexed.SystemFieldOffset = 0;
   lexed.LineCodesValid = false;
@@ -164,19 +216,22 @@ void NodelistParser::LexLine(const char* line, LexedLine& lexed, FlagCodeCache& 
     lexed.Stage = LexStage::Empty;
     return;
   }
-  lexed.Record.ClearFields();
-  lexed.Record.ClearFlags();
+  NodeRecord& record = workspace.Record;
+  record.ClearFields();
+  record.ClearFlags();
   if (listKind_ == kListUserlist) {
     lexed.Stage = LexStage::UserLine;
-    return;
+  } else {
+    LexFields(lexed, workspace);
   }
-  LexFields(lexed, codes);
+  lexed.Texts.Pack(record);
 }
 
-void NodelistParser::LexFields(LexedLine& lexed, FlagCodeCache& codes) const {
+void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const {
   const char* s = lexed.Line;
   const size_t end = lexed.Length;
-  NodeRecord& record = lexed.Record;
+  NodeRecord& record = workspace.Record;
+  FlagCodeCache& codes = workspace.Codes;
   lexed.Stage = LexStage::Keyword;
 
   const size_t keywordLength = NextComma(lexed, 0);
@@ -251,7 +306,7 @@ void NodelistParser::LexFields(LexedLine& lexed, FlagCodeCache& codes) const {
       // No modem runs at an odd speed: followed by flags, such a field is
       // taken for a damaged line. A trailing comma alone is no flag.
       if (pos < end && (record.Baud & 1) != 0) return fail(kInvalidBaudrate);
-      LexFlags(lexed, pos);
+      LexFlags(lexed, record, pos);
     }
     // A DK-POINT Host line may lose flags to its host-flag scan: its codes
     // are found once that has run.
@@ -268,8 +323,7 @@ void NodelistParser::LexFields(LexedLine& lexed, FlagCodeCache& codes) const {
   if ((target_ & kFullTargets) != 0) SysopForms(record);
 }
 
-void NodelistParser::LexFlags(LexedLine& lexed, size_t pos) const {
-  NodeRecord& record = lexed.Record;
+void NodelistParser::LexFlags(const LexedLine& lexed, NodeRecord& record, size_t pos) const {
   int slot = 0;
   bool userMarkerSeen = false;
   auto store = [&](std::string_view flag) {

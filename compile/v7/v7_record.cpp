@@ -25,16 +25,6 @@ void Put16(uint8_t* p, uint16_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-// Looks a flag code up in the table sorted by code; the table ends at a code
-// of 0 or at its last entry, and the search at the first greater code.
-const ModemEntry* FindModemEntry(const std::vector<ModemEntry>& table, uint16_t code) {
-  for (const ModemEntry& entry : table) {
-    if (entry.FlagHash == 0 || entry.FlagHash > code) break;
-    if (entry.FlagHash == code) return &entry;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 uint16_t V7KindBits(uint8_t kind) {
@@ -101,9 +91,30 @@ V7TextTable::V7TextTable(const std::array<uint16_t, 256>& xlat) {
   }
 }
 
+V7ModemIndex::V7ModemIndex(const std::vector<ModemEntry>& table) : present_(65536 / 64, 0) {
+  uint32_t highest = 0;
+  for (const ModemEntry& entry : table) {
+    if (entry.FlagHash == 0) break;
+    // The search stops at a greater code: an entry whose code is not above
+    // every code before it is never reached.
+    if (!reachable_.empty() && entry.FlagHash <= highest) continue;
+    highest = entry.FlagHash;
+    reachable_.push_back(&entry);
+    present_[entry.FlagHash / 64] |= uint64_t{1} << (entry.FlagHash % 64);
+  }
+}
+
+const ModemEntry* V7ModemIndex::Find(uint16_t code) const {
+  if ((present_[code / 64] >> (code % 64) & 1) == 0) return nullptr;
+  auto at = std::lower_bound(reachable_.begin(), reachable_.end(), code,
+                             [](const ModemEntry* entry, uint16_t c) { return entry->FlagHash < c; });
+  return at != reachable_.end() && (*at)->FlagHash == code ? *at : nullptr;
+}
+
 bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
                      uint8_t* out, size_t& length) {
-  return BuildDataRecord(entry, currentHub, excludeMark, cfg, V7TextTable(cfg.V7XlatTable), out, length);
+  return BuildDataRecord(entry, currentHub, excludeMark, cfg, V7TextTable(cfg.V7XlatTable),
+                         V7ModemIndex(cfg.ModemTable), out, length);
 }
 
 namespace {
@@ -138,7 +149,7 @@ size_t PackOneToOne(const V7TextTable& texts, const NodeRecord& entry, uint8_t* 
 }  // namespace
 
 bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
-                     const V7TextTable& texts, uint8_t* out, size_t& length) {
+                     const V7TextTable& texts, const V7ModemIndex& modems, uint8_t* out, size_t& length) {
   length = 0;
   if (entry.Kind == kEntryDown || entry.Kind == kEntryDownPoint) return false;
 
@@ -146,7 +157,7 @@ bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark
   uint8_t modemType = 0;
   for (uint16_t code : entry.FlagCodes) {
     if (code == 0) break;
-    const ModemEntry* match = FindModemEntry(cfg.ModemTable, code);
+    const ModemEntry* match = modems.Find(code);
     if (match == nullptr) continue;
     nodeFlags |= match->NodeFlags;
     modemType |= static_cast<uint8_t>(match->ModemBits);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "config/configuration.h"
 #include "nodelist/parser.h"
@@ -46,6 +47,21 @@ struct V7TextTable {
   std::array<uint8_t, 256> AlphabetIndex{};  // of the translated character
 };
 
+// ModemTable in the form the record builder searches: the entries the table's
+// own search can reach (each with a code above all codes before it, and no
+// end mark before it), in order, so strictly rising; a code finds there what
+// the search of the whole table finds. A bit per code answers most codes,
+// which match nothing, at once.
+class V7ModemIndex {
+ public:
+  explicit V7ModemIndex(const std::vector<ModemEntry>& table);
+  const ModemEntry* Find(uint16_t code) const;
+
+ private:
+  std::vector<const ModemEntry*> reachable_;
+  std::vector<uint64_t> present_;  // bit per code
+};
+
 // Builds the data record of a parsed entry into `out` (kV7RecordCapacity
 // bytes) and sets `length`; raises entry.Baud to the highest baud rate its
 // flags imply. False when the entry stays out of the index: down entries
@@ -54,22 +70,24 @@ bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark
                      uint8_t* out, size_t& length);
 // The same with the translation table made once for the configuration.
 bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
-                     const V7TextTable& texts, uint8_t* out, size_t& length);
+                     const V7TextTable& texts, const V7ModemIndex& modems, uint8_t* out, size_t& length);
 
 // The parser's step for the Version7 index: the data record of the last
 // entry (empty for down entries and before the first).
 class V7DataRecordStep final : public EntryStep {
  public:
-  explicit V7DataRecordStep(const Configuration& cfg) : cfg_(&cfg), texts_(cfg.V7XlatTable) {}
+  explicit V7DataRecordStep(const Configuration& cfg)
+      : cfg_(&cfg), texts_(cfg.V7XlatTable), modems_(cfg.ModemTable) {}
   void Reset() override { length_ = 0; }
   bool Take(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark) override {
-    return BuildDataRecord(entry, currentHub, excludeMark, *cfg_, texts_, record_.data(), length_);
+    return BuildDataRecord(entry, currentHub, excludeMark, *cfg_, texts_, modems_, record_.data(), length_);
   }
   std::span<const uint8_t> DataRecord() const { return {record_.data(), length_}; }
 
  private:
   const Configuration* cfg_;
   V7TextTable texts_;
+  V7ModemIndex modems_;
   std::array<uint8_t, kV7RecordCapacity> record_{};
   size_t length_ = 0;
 };
