@@ -17,7 +17,7 @@ constexpr char kPlaceholderLine[] = "PVT,999,Placeholder,Nowhere,Index_Keeper,,,
 }  // namespace
 
 NodelistParser::NodelistParser(const Configuration& config, CompileCounters& counters)
-    : cfg_(&config), counters_(&counters) {
+    : cfg_(&config), counters_(&counters), own_(std::make_unique<OwnLexing>()) {
   BuildKeywordTables();
   separator_[0] = ',';
   separator_[1] = ' ';
@@ -64,8 +64,8 @@ bool NodelistParser::Fail(uint8_t status) {
 }
 
 bool NodelistParser::ParseLine(const char* line) {
-  LexLine(line, lexed_, workspace_);
-  return ResolveLine(lexed_);
+  LexLine(line, own_->Lexed, own_->Workspace);
+  return ResolveLine(own_->Lexed);
 }
 
 bool NodelistParser::ResolveLine(LexedLine& lexed) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -183,10 +184,14 @@ class NodelistParser {
   EntryStep* step_ = nullptr;
 
   // ParseLine's own lexed line and lexing state, and the flag codes of the
-  // lines whose codes are found when they are resolved.
-  LexedLine lexed_;
-  LexWorkspace workspace_;
-  FlagCodeCache codes_;
+  // lines whose codes are found when they are resolved: some 40 KB, kept off
+  // the stack that holds the parser.
+  struct OwnLexing {
+    LexedLine Lexed;
+    LexWorkspace Workspace;
+    FlagCodeCache Codes;
+  };
+  std::unique_ptr<OwnLexing> own_;
 
   // The numbers AddressText holds now (-1: the column is not written yet).
   std::array<int32_t, 4> addressColumns_ = {-1, -1, -1, -1};

@@ -24,7 +24,7 @@ void NodelistParser::DialAndFlags(const LexedLine& lexed) {
     int codes = 0;
     for (int i = 0; i < record_.FlagSlots; ++i) {
       const FlagText& flag = record_.Flags[static_cast<size_t>(i)];
-      if (!flag.Empty()) record_.FlagCodes[static_cast<size_t>(codes++)] = codes_.Code(flag);
+      if (!flag.Empty()) record_.FlagCodes[static_cast<size_t>(codes++)] = own_->Codes.Code(flag);
     }
   }
 
