@@ -28,11 +28,15 @@ constexpr size_t kPrefetchBytes = offsetof(LexedLine, Texts) + offsetof(LexedTex
 
 // A read error met while reading ahead waits here until the lines before it
 // are done; then it goes to the handler that was in force.
-struct DeferredError {
+}  // namespace
+
+struct LexingReader::DeferredError {
   int Code = 0;
   std::string Name;
 };
-thread_local DeferredError* deferred = nullptr;
+
+namespace {
+thread_local LexingReader::DeferredError* deferred = nullptr;
 
 int DeferError(int code, std::string_view name) {
   if (deferred != nullptr && deferred->Code == 0) {
@@ -40,6 +44,15 @@ int DeferError(int code, std::string_view name) {
     deferred->Name = name;
   }
   return code;
+}
+
+// While a list is read ahead on another thread: that thread's errors wait,
+// everybody else's go where they went before.
+std::atomic<ErrorReporter> forward_{nullptr};
+int DeferOrForward(int code, std::string_view name) {
+  if (deferred != nullptr) return DeferError(code, name);
+  ErrorReporter to = forward_.load();
+  return to != nullptr ? to(code, name) : code;
 }
 
 }  // namespace
@@ -156,61 +169,124 @@ void LexingReader::ReadList(BufferedFile& list, const LineHandler& onLine) {
   ProgressHook progress = std::move(list.Progress);
   list.Progress = nullptr;
   int32_t nextProgress = list.NextProgress;
-
-  // Handing a small list to the workers costs more than it saves.
-  inline_ = list.FileSize < kSmallList;
-  DeferredError error;
-  std::deque<Batch*> inFlight;
-  std::vector<Batch*> spare;
-  for (auto& b : batches_) spare.push_back(b.get());
-  bool more = true;
-  // Whatever way this is left, no worker still reads a batch.
-  struct Drain {
-    LexingReader& self;
-    std::deque<Batch*>& inFlight;
-    ~Drain() {
-      for (Batch* b : inFlight) self.WaitLexed(*b);
-    }
-  } drain{*this, inFlight};
-
-  for (;;) {
-    while (more && !spare.empty()) {
-      Batch* batch = spare.back();
-      spare.pop_back();
-      {
-        DeferredError* outer = deferred;
-        deferred = &error;
-        ScopedErrorHandler defer(DeferError);
-        more = Fill(list, *batch);
-        deferred = outer;
-      }
-      if (error.Code != 0) more = false;
-      inFlight.push_back(batch);
-      Submit(*batch);
-    }
-    if (inFlight.empty()) break;
-    Batch* batch = inFlight.front();
-    WaitLexed(*batch);
-    inFlight.pop_front();
-    spare.push_back(batch);
-    for (size_t i = 0; i < batch->Count; ++i) {
+  const int32_t fileSize = list.FileSize;
+  const int32_t progressStep = list.ProgressStep;
+  auto resolve = [&](Batch& batch) {
+    for (size_t i = 0; i < batch.Count; ++i) {
       // The lines were lexed on another core: their first bytes are fetched
       // a few lines ahead, so that resolving does not wait for each.
-      if (i + kPrefetchAhead < batch->Count) {
-        const auto* next = reinterpret_cast<const char*>(&batch->Lexed[i + kPrefetchAhead]);
+      if (i + kPrefetchAhead < batch.Count) {
+        const auto* next = reinterpret_cast<const char*>(&batch.Lexed[i + kPrefetchAhead]);
         for (size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(next + at);
       }
-      const int32_t position = batch->Position[i];
+      const int32_t position = batch.Position[i];
       if (progress && position > nextProgress) {
-        progress(position, list.FileSize);
-        Advance32(nextProgress, list.ProgressStep);
+        progress(position, fileSize);
+        Advance32(nextProgress, progressStep);
       }
-      onLine(batch->Lexed[i], batch->Text.data() + batch->Offset[i], batch->LineNumber[i]);
+      onLine(batch.Lexed[i], batch.Text.data() + batch.Offset[i], batch.LineNumber[i]);
     }
+  };
+
+  LexingReader::DeferredError error;
+  // Handing a small list to the workers costs more than it saves.
+  inline_ = workers_.empty() || fileSize < kSmallList;
+  if (inline_) {
+    Batch& batch = *batches_.front();
+    for (bool more = true; more;) {
+      {
+        LexingReader::DeferredError* outer = deferred;
+        deferred = &error;
+        ScopedErrorHandler defer(DeferError);
+        more = Fill(list, batch) && error.Code == 0;
+        deferred = outer;
+      }
+      Submit(batch);
+      resolve(batch);
+    }
+  } else {
+    ReadAhead(list, error, resolve);
   }
   list.NextProgress = nextProgress;
   list.Progress = std::move(progress);
   if (error.Code != 0) GetFileErrorHandler()(error.Code, error.Name);
+}
+
+void LexingReader::ReadAhead(BufferedFile& list, DeferredError& error, const std::function<void(Batch&)>& resolve) {
+  // The file is read on a thread of its own while this one resolves. Its
+  // errors wait in `error`; errors of this thread go to the handler in force
+  // as before.
+  forward_ = GetFileErrorHandler();
+  ScopedErrorHandler defer(DeferOrForward);
+  std::deque<Batch*> inFlight;  // in list order
+  std::vector<Batch*> spare;
+  for (auto& b : batches_) spare.push_back(b.get());
+  bool readingDone = false;
+  bool abandon = false;
+
+  std::thread reader([&] {
+    deferred = &error;
+    for (bool more = true; more;) {
+      Batch* batch = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        spare_.wait(lock, [&] { return abandon || !spare.empty(); });
+        if (abandon) break;
+        batch = spare.back();
+        spare.pop_back();
+      }
+      more = Fill(list, *batch) && error.Code == 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        inFlight.push_back(batch);
+        queue_.push_back(batch);
+      }
+      work_.notify_one();
+    }
+    deferred = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      readingDone = true;
+    }
+    done_.notify_all();
+  });
+  // Whatever way this is left, the reader is stopped and no worker still
+  // holds a batch.
+  struct Stop {
+    LexingReader& self;
+    std::thread& reader;
+    bool& abandon;
+    std::deque<Batch*>& inFlight;
+    ~Stop() {
+      {
+        std::lock_guard<std::mutex> lock(self.mutex_);
+        abandon = true;
+      }
+      self.spare_.notify_all();
+      reader.join();
+      for (Batch* b : inFlight) self.WaitLexed(*b);
+    }
+  } stop{*this, reader, abandon, inFlight};
+
+  for (;;) {
+    Batch* batch = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      done_.wait(lock, [&] {
+        return (!inFlight.empty() && inFlight.front()->Done.load(std::memory_order_acquire)) ||
+               (readingDone && inFlight.empty());
+      });
+      if (inFlight.empty()) break;
+      batch = inFlight.front();
+      inFlight.pop_front();
+    }
+    resolve(*batch);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      spare.push_back(batch);
+    }
+    spare_.notify_one();
+  }
 }
 
 }  // namespace tx

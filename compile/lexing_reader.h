@@ -47,8 +47,12 @@ class LexingReader {
   // The number of worker threads for this machine.
   static int DefaultWorkers();
 
+  // A read error held back until the lines before it are done.
+  struct DeferredError;
+
  private:
   struct Batch;
+  void ReadAhead(BufferedFile& list, DeferredError& error, const std::function<void(Batch&)>& resolve);
   bool Fill(BufferedFile& list, Batch& batch);
   void Submit(Batch& batch);
   void WaitLexed(Batch& batch);
@@ -61,6 +65,7 @@ class LexingReader {
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable done_;
+  std::condition_variable spare_;
   std::deque<Batch*> queue_;
   bool stopping_ = false;
   bool inline_ = false;  // the list in hand is lexed on the caller's thread

@@ -124,9 +124,15 @@ namespace {
 // alphabet is one table step.
 size_t PackOneToOne(const V7TextTable& texts, const NodeRecord& entry, uint8_t* out) {
   uint8_t index[3 * kEntryTextLength + 2];
+  const uint8_t* alphabet = texts.AlphabetIndex.data();
   size_t n = 0;
   for (const EntryText* text : {&entry.SystemName, &entry.Sysop, &entry.Location}) {
-    for (uint32_t i = 0; i < text->Length; ++i) index[n++] = texts.AlphabetIndex[static_cast<uint8_t>(text->Text[i])];
+    // Locals: the byte stores below could otherwise be taken to change them.
+    const auto* chars = reinterpret_cast<const uint8_t*>(text->Text);
+    const uint32_t length = text->Length;
+    uint8_t* to = index + n;
+    for (uint32_t i = 0; i < length; ++i) to[i] = alphabet[chars[i]];
+    n += length;
   }
   size_t written = 0;
   size_t i = 0;
