@@ -42,7 +42,8 @@ struct ParserState {
   uint16_t CurrentHub = 0;
   // Zone, net, node and point, each left-aligned in a column of 5.
   char AddressText[21] = {};
-  // Context levels 1 to 6 at indexes 0 to 5.
+  // Context levels 1 to 6 at indexes 0 to 5. Without UseRouting only their
+  // address words are kept, which is all that is read of them then.
   std::array<NodeRecord, kContextLevels> Context{};
 };
 

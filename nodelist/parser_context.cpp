@@ -50,7 +50,19 @@ void NodelistParser::ApplyContext() {
     }
   }
 
-  for (int l = level; l >= 1; --l) state_.Context[l - 1].AssignFrom(record_);
+  // Without routing the entries below read nothing of a level but its
+  // address: only that is kept, instead of a copy of the whole record.
+  for (int l = level; l >= 1; --l) {
+    NodeRecord& saved = state_.Context[l - 1];
+    if (cfg_->UseRouting != 0) {
+      saved.AssignFrom(record_);
+    } else {
+      saved.Zone = record_.Zone;
+      saved.Net = record_.Net;
+      saved.Node = record_.Node;
+      saved.Point = record_.Point;
+    }
+  }
 }
 
 }  // namespace tx
