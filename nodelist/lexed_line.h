@@ -79,6 +79,9 @@ struct LexedLine {
   // The texts, flags, baud rate and the time and user flags read; Kind,
   // Level and the address words are the resolver's.
   LexedTexts Texts;
+  // What the format's entry step prepared from the lexed fields.
+  uint8_t PreparedLength = 0;
+  uint8_t Prepared[160];
 
   // The cleaned line, with room for stores of sixteen characters at a time.
   char Line[kLineBufferLength + 1 + 16] = {};

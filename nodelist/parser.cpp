@@ -88,7 +88,9 @@ bool NodelistParser::ResolveLine(LexedLine& lexed) {
     if ((target_ & (kTargetV7 | kTargetFd)) != 0) DialAndFlags(lexed);
     ApplyContext();
   }
-  if (step_) answer = step_->Take(record_, state_.CurrentHub, state_.ExcludeMark);
+  if (step_)
+    answer = step_->TakePrepared(record_, state_.CurrentHub, state_.ExcludeMark,
+                                 {lexed.Prepared, lexed.PreparedLength});
   return Decide(answer);
 }
 

@@ -66,6 +66,19 @@ class EntryStep {
   // The entry as parsed (the step may raise what its format derives, such as
   // the baud rate); false keeps it out of the index.
   virtual bool Take(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark) = 0;
+
+  // Optional: the part of the step that needs nothing but the line's own
+  // fields, done when the line is lexed (possibly on another thread, so it
+  // must not change the step). It writes at most kPreparedBytes to `out` and
+  // returns how many; they come back to TakePrepared with the same line.
+  static constexpr size_t kPreparedBytes = sizeof(LexedLine::Prepared);
+  virtual size_t Prepare(const NodeRecord& lexed, uint8_t* out) const { return 0; }
+  // Take, with what Prepare gave for this line (nothing for lines it did not
+  // see, such as user-list lines).
+  virtual bool TakePrepared(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark,
+                            std::span<const uint8_t> prepared) {
+    return Take(entry, currentHub, excludeMark);
+  }
 };
 
 class NodelistParser {

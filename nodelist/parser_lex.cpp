@@ -212,6 +212,7 @@ void NodelistParser::LexLine(const char* line, LexedLine& lexed, LexWorkspace& w
   lexed.LineCodesValid = false;
   lexed.LineCodeCount = 0;
   lexed.AddressRead = false;
+  lexed.PreparedLength = 0;
   if (!CleanLine(line, lexed)) {
     lexed.Stage = LexStage::Empty;
     return;
@@ -321,6 +322,7 @@ void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const 
     }
   }
   if ((target_ & kFullTargets) != 0) SysopForms(record);
+  if (step_ != nullptr) lexed.PreparedLength = static_cast<uint8_t>(step_->Prepare(record, lexed.Prepared));
 }
 
 void NodelistParser::LexFlags(const LexedLine& lexed, NodeRecord& record, size_t pos) const {

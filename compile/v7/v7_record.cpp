@@ -154,8 +154,24 @@ size_t PackOneToOne(const V7TextTable& texts, const NodeRecord& entry, uint8_t* 
 
 }  // namespace
 
+size_t PrepackV7Texts(const V7TextTable& texts, const NodeRecord& lexed, uint8_t* out) {
+  if (!texts.OneToOne) return 0;
+  out[0] = static_cast<uint8_t>(lexed.SystemName.Length);
+  out[1] = static_cast<uint8_t>(lexed.Sysop.Length);
+  out[2] = static_cast<uint8_t>(lexed.Location.Length);
+  return 3 + PackOneToOne(texts, lexed, out + 3);
+}
+
+std::span<const uint8_t> PrepackedV7Texts(std::span<const uint8_t> prepacked, const NodeRecord& entry) {
+  if (prepacked.size() < 3 || prepacked[0] != entry.SystemName.Length || prepacked[1] != entry.Sysop.Length ||
+      prepacked[2] != entry.Location.Length)
+    return {};
+  return prepacked.subspan(3);
+}
+
 bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
-                     const V7TextTable& texts, const V7ModemIndex& modems, uint8_t* out, size_t& length) {
+                     const V7TextTable& texts, const V7ModemIndex& modems, uint8_t* out, size_t& length,
+                     std::span<const uint8_t> packed) {
   length = 0;
   if (entry.Kind == kEntryDown || entry.Kind == kEntryDownPoint) return false;
 
@@ -195,7 +211,11 @@ bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark
   pos += password.size();
 
   if (texts.OneToOne) {
-    const size_t packLength = PackOneToOne(texts, entry, out + pos);
+    size_t packLength = packed.size();
+    if (packLength != 0 || (entry.SystemName.Empty() && entry.Sysop.Empty() && entry.Location.Empty()))
+      std::memcpy(out + pos, packed.data(), packLength);
+    else
+      packLength = PackOneToOne(texts, entry, out + pos);
     out[15] = static_cast<uint8_t>(phoneLength);
     out[16] = static_cast<uint8_t>(password.size());
     out[17] = static_cast<uint8_t>(entry.SystemName.Length);

@@ -68,12 +68,25 @@ class V7ModemIndex {
 // (which get no record, length 0) and entries with an exclude mark.
 bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
                      uint8_t* out, size_t& length);
-// The same with the translation table made once for the configuration.
+// The same with the translation table made once for the configuration and,
+// when `packed` holds any, the texts packed already (by PrepackV7Texts).
 bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark, const Configuration& cfg,
-                     const V7TextTable& texts, const V7ModemIndex& modems, uint8_t* out, size_t& length);
+                     const V7TextTable& texts, const V7ModemIndex& modems, uint8_t* out, size_t& length,
+                     std::span<const uint8_t> packed = {});
+
+// System name, sysop and location of a lexed entry packed ahead, with the
+// three lengths in front, when the table translates one character for one
+// (else nothing); `out` needs kV7PrepackSize bytes. Returns the bytes written.
+inline constexpr size_t kV7PrepackSize = 3 + 2 * kEntryTextLength + 2;
+size_t PrepackV7Texts(const V7TextTable& texts, const NodeRecord& lexed, uint8_t* out);
+// The packed texts of `prepacked` when the entry's texts are still the ones
+// it was made from (the context fills only empty ones); else nothing.
+std::span<const uint8_t> PrepackedV7Texts(std::span<const uint8_t> prepacked, const NodeRecord& entry);
 
 // The parser's step for the Version7 index: the data record of the last
 // entry (empty for down entries and before the first).
+static_assert(kV7PrepackSize <= EntryStep::kPreparedBytes);
+
 class V7DataRecordStep final : public EntryStep {
  public:
   explicit V7DataRecordStep(const Configuration& cfg)
@@ -81,6 +94,13 @@ class V7DataRecordStep final : public EntryStep {
   void Reset() override { length_ = 0; }
   bool Take(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark) override {
     return BuildDataRecord(entry, currentHub, excludeMark, *cfg_, texts_, modems_, record_.data(), length_);
+  }
+  // The packing of the texts is done when the line is lexed.
+  size_t Prepare(const NodeRecord& lexed, uint8_t* out) const override { return PrepackV7Texts(texts_, lexed, out); }
+  bool TakePrepared(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark,
+                    std::span<const uint8_t> prepared) override {
+    return BuildDataRecord(entry, currentHub, excludeMark, *cfg_, texts_, modems_, record_.data(), length_,
+                           PrepackedV7Texts(prepared, entry));
   }
   std::span<const uint8_t> DataRecord() const { return {record_.data(), length_}; }
 

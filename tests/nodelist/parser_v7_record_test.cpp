@@ -76,6 +76,23 @@ TEST_F(ParserTest, DataRecordHeaderAndTexts) {
   EXPECT_EQ(r.size(), 22u + 8 + 0 + 6);
 }
 
+TEST_F(ParserTest, TextsTheContextFillsArePackedAsFilled) {
+  // The texts are packed when the line is lexed; a system name or location
+  // that routing takes from the entry above is packed as it ends up.
+  cfg.UseRouting = 1;
+  Start(kTargetV7, kListNodelist, 2);
+  ASSERT_TRUE(Parse("Host,201,NN,AA,Anna,1-2-3,9600"));
+  ASSERT_TRUE(Parse(",1,,,Anna,1-2-3,9600"));
+  auto r = DataRecord();
+  EXPECT_EQ(r[17], 5);  // "-r-NN"
+  EXPECT_EQ(r[18], 4);
+  EXPECT_EQ(r[19], 5);  // "-r-AA"
+  EXPECT_EQ(PackedWords(r), Pack("-r-NNAnna-r-AA"));
+  // Unfilled, the texts packed ahead stand.
+  ASSERT_TRUE(Parse(",2,NA,AN,Anna,1-2-3,9600"));
+  EXPECT_EQ(PackedWords(DataRecord()), Pack("NAAnnaAN"));
+}
+
 TEST_F(ParserTest, KindBitsOfTheNodeFlags) {
   Start(kTargetV7, kListNodelist, 2);
   struct {
