@@ -20,7 +20,6 @@ constexpr size_t kBatchBytes = 64 * 1024;
 // resolves one.
 constexpr size_t kBatchesPerWorker = 3;
 constexpr int kMaxWorkers = 3;
-constexpr int32_t kSmallList = 2 * 1024 * 1024;
 // What resolving a lexed line reads first: its fields, its codes and the
 // packed texts of a usual line.
 constexpr size_t kPrefetchAhead = 3;
@@ -81,8 +80,8 @@ int LexingReader::DefaultWorkers() {
   return std::min<int>(kMaxWorkers, static_cast<int>(cores) - 1);
 }
 
-LexingReader::LexingReader(const NodelistParser& parser, int workers)
-    : parser_(parser), workspace_(std::make_unique<LexWorkspace>()) {
+LexingReader::LexingReader(const NodelistParser& parser, int workers, int32_t smallList)
+    : parser_(parser), workspace_(std::make_unique<LexWorkspace>()), smallList_(smallList) {
   workers = std::clamp(workers, 0, kMaxWorkers);
   const size_t batches = workers == 0 ? 1 : kBatchesPerWorker * static_cast<size_t>(workers) + 1;
   for (size_t i = 0; i < batches; ++i) batches_.push_back(std::make_unique<Batch>());
@@ -190,7 +189,7 @@ void LexingReader::ReadList(BufferedFile& list, const LineHandler& onLine) {
 
   LexingReader::DeferredError error;
   // Handing a small list to the workers costs more than it saves.
-  inline_ = workers_.empty() || fileSize < kSmallList;
+  inline_ = workers_.empty() || fileSize < smallList_;
   if (inline_) {
     Batch& batch = *batches_.front();
     for (bool more = true; more;) {

@@ -31,7 +31,9 @@ class LexingReader {
  public:
   // workers = 0 lexes on the caller's thread. The parser must outlive the
   // reader; its list kind and target must not change while a list is read.
-  LexingReader(const NodelistParser& parser, int workers);
+  // Lists below smallList bytes are read and lexed on the caller's thread.
+  static constexpr int32_t kSmallList = 2 * 1024 * 1024;
+  LexingReader(const NodelistParser& parser, int workers, int32_t smallList = kSmallList);
   ~LexingReader();
   LexingReader(const LexingReader&) = delete;
   LexingReader& operator=(const LexingReader&) = delete;
@@ -69,6 +71,7 @@ class LexingReader {
   std::deque<Batch*> queue_;
   bool stopping_ = false;
   bool inline_ = false;  // the list in hand is lexed on the caller's thread
+  int32_t smallList_;
 };
 
 }  // namespace tx
