@@ -55,6 +55,7 @@ struct LexedTexts {
   uint16_t UserFlagsSeen = 0;
   uint8_t FlagLength[kFlagSlots] = {};
   char Bytes[kTexts * kEntryTextLength + kFlagSlots * kFlagTextLength];
+  static_assert(sizeof(Bytes) >= kLineBufferLength);
 
   void Pack(const NodeRecord& record);
   // Into `record`, whose other fields are left as they are.
@@ -76,14 +77,20 @@ struct LexedLine {
   bool LineCodesValid = false;
   uint8_t LineCodeCount = 0;
   std::array<uint16_t, kFlagSlots> LineCodes{};
-  // The texts, flags, baud rate and the time and user flags read; Kind,
-  // Level and the address words are the resolver's.
-  LexedTexts Texts;
   // What the format's entry step prepared from the lexed fields.
   uint8_t PreparedLength = 0;
   uint8_t Prepared[160];
+  // The texts, flags, baud rate and the time and user flags read; Kind,
+  // Level and the address words are the resolver's.
+  LexedTexts Texts;
+  // A user-list line is read when it is resolved: its cleaned text is kept
+  // in Texts.Bytes.
+  uint16_t UserLineLength = 0;
+};
 
-  // The cleaned line, with room for stores of sixteen characters at a time.
+// A line as cleaned, and where its commas are.
+struct CleanedLine {
+  // With room for stores of sixteen characters at a time.
   char Line[kLineBufferLength + 1 + 16] = {};
   uint32_t Length = 0;
   uint32_t LeadingSkipped = 0;  // characters dropped in front of the cleaned line
@@ -91,9 +98,12 @@ struct LexedLine {
   uint64_t Commas[(kLineBufferLength + 1) / 64 + 1] = {};
 };
 
-// What one lexing thread keeps from line to line.
+// What one lexing thread keeps from line to line: the lines it lexes are
+// cleaned and taken apart here, and only what resolving needs goes into the
+// lexed line.
 struct LexWorkspace {
   FlagCodeCache Codes;
+  CleanedLine Clean;
   NodeRecord Record;  // the record of the line being lexed
 };
 

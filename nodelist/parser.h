@@ -42,8 +42,10 @@ struct ParserState {
   uint16_t CurrentHub = 0;
   // Zone, net, node and point, each left-aligned in a column of 5.
   char AddressText[21] = {};
-  // Context levels 1 to 6 at indexes 0 to 5. Without UseRouting only their
-  // address words are kept, which is all that is read of them then.
+  // Context levels 1 to 6 at indexes 0 to 5. A level keeps of its entry what
+  // the entries below read: the address words and, with UseRouting, the
+  // system name, location, phone, dial string, baud rate, cost, fee, flag
+  // codes and (when it has a phone) the flags.
   std::array<NodeRecord, kContextLevels> Context{};
 };
 
@@ -162,7 +164,7 @@ class NodelistParser {
   void TakeLexedRecord(const LexedLine& lexed);
 
   void LexFields(LexedLine& lexed, LexWorkspace& workspace) const;
-  void LexFlags(const LexedLine& lexed, NodeRecord& record, size_t pos) const;
+  void LexFlags(const CleanedLine& clean, NodeRecord& record, size_t pos) const;
   void SysopForms(NodeRecord& record) const;
 
   bool Fail(uint8_t status);

@@ -50,18 +50,31 @@ void NodelistParser::ApplyContext() {
     }
   }
 
-  // Without routing the entries below read nothing of a level but its
-  // address: only that is kept, instead of a copy of the whole record.
+  // The entries below read of a level only its address and, with routing,
+  // what they may take over: only that is kept, instead of a copy of the
+  // whole record.
   for (int l = level; l >= 1; --l) {
     NodeRecord& saved = state_.Context[l - 1];
-    if (cfg_->UseRouting != 0) {
-      saved.AssignFrom(record_);
-    } else {
-      saved.Zone = record_.Zone;
-      saved.Net = record_.Net;
-      saved.Node = record_.Node;
-      saved.Point = record_.Point;
-    }
+    saved.Zone = record_.Zone;
+    saved.Net = record_.Net;
+    saved.Node = record_.Node;
+    saved.Point = record_.Point;
+    if (cfg_->UseRouting == 0) continue;
+    saved.SystemName.CopyFrom(record_.SystemName);
+    saved.SystemIsAddress = record_.SystemIsAddress;
+    saved.Location.CopyFrom(record_.Location);
+    saved.Phone.CopyFrom(record_.Phone);
+    saved.DialString.CopyFrom(record_.DialString);
+    saved.Baud = record_.Baud;
+    saved.Cost = record_.Cost;
+    saved.MsgFee = record_.MsgFee;
+    saved.FlagCodes = record_.FlagCodes;
+    // The flags only matter to an entry without a phone of its own, which
+    // takes them from a parent with one.
+    if (!record_.Phone.Empty())
+      saved.CopyFlagsFrom(record_);
+    else
+      saved.ClearFlags();
   }
 }
 

@@ -29,19 +29,19 @@ constexpr uint16_t kFullTargets = kTargetV7 | kTargetFd | kTargetGe | kTargetMd;
 
 bool IsBlank(unsigned char c) { return c <= ' ' || c == '_'; }
 
-// Cleans the line into lexed.Line: control characters, the space and "_"
+// Cleans the line into clean.Line: control characters, the space and "_"
 // become spaces, leading spaces go, a ";" first ends the line, trailing
 // spaces go; cut at 511 characters. False when nothing is left.
-bool CleanLine(const char* line, LexedLine& lexed) {
+bool CleanLine(const char* line, CleanedLine& clean) {
   size_t i = 0;
   while (line[i] != 0 && IsBlank(static_cast<unsigned char>(line[i]))) ++i;
-  lexed.LeadingSkipped = static_cast<uint32_t>(i);
+  clean.LeadingSkipped = static_cast<uint32_t>(i);
   size_t n = 0;
   if (line[i] != ';') {
     const char* from = line + i;
     n = strnlen(from, kLineBufferLength);
-    uint64_t* commas = lexed.Commas;
-    char* out = lexed.Line;
+    uint64_t* commas = clean.Commas;
+    char* out = clean.Line;
     std::memset(commas, 0, sizeof(uint64_t) * ((n + 63) / 64 + 1));
     size_t k = 0;
 #if defined(__SSE2__)
@@ -66,21 +66,21 @@ bool CleanLine(const char* line, LexedLine& lexed) {
     }
     while (n > 0 && out[n - 1] == ' ') --n;
   }
-  lexed.Line[n] = 0;
-  lexed.Length = static_cast<uint32_t>(n);
+  clean.Line[n] = 0;
+  clean.Length = static_cast<uint32_t>(n);
   return n != 0;
 }
 
 // The first comma at or after pos in the cleaned line; its length when none.
-size_t NextComma(const LexedLine& lexed, size_t pos) {
-  const size_t length = lexed.Length;
+size_t NextComma(const CleanedLine& clean, size_t pos) {
+  const size_t length = clean.Length;
   if (pos >= length) return length;
   size_t word = pos / 64;
-  uint64_t bits = lexed.Commas[word] & (~uint64_t{0} << (pos % 64));
+  uint64_t bits = clean.Commas[word] & (~uint64_t{0} << (pos % 64));
   const size_t last = (length - 1) / 64;
   while (bits == 0) {
     if (++word > last) return length;
-    bits = lexed.Commas[word];
+    bits = clean.Commas[word];
   }
   size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
   return at < length ? at : length;
@@ -88,10 +88,10 @@ size_t NextComma(const LexedLine& lexed, size_t pos) {
 
 // One text field up to its ",": surrounding spaces dropped, cut at 63
 // characters. False when the line ends before the ",".
-bool ReadTextField(const LexedLine& lexed, size_t& pos, EntryText& out, bool upper, uint8_t* atSign) {
-  const size_t stop = NextComma(lexed, pos);
-  if (stop >= lexed.Length) return false;
-  const char* s = lexed.Line;
+bool ReadTextField(const CleanedLine& clean, size_t& pos, EntryText& out, bool upper, uint8_t* atSign) {
+  const size_t stop = NextComma(clean, pos);
+  if (stop >= clean.Length) return false;
+  const char* s = clean.Line;
   size_t b = pos, e = stop;
   while (b < e && s[b] == ' ') ++b;
   while (e > b && s[e - 1] == ' ') --e;
@@ -213,7 +213,8 @@ void NodelistParser::LexLine(const char* line, LexedLine& lexed, LexWorkspace& w
   lexed.LineCodeCount = 0;
   lexed.AddressRead = false;
   lexed.PreparedLength = 0;
-  if (!CleanLine(line, lexed)) {
+  CleanedLine& clean = workspace.Clean;
+  if (!CleanLine(line, clean)) {
     lexed.Stage = LexStage::Empty;
     return;
   }
@@ -222,20 +223,24 @@ void NodelistParser::LexLine(const char* line, LexedLine& lexed, LexWorkspace& w
   record.ClearFlags();
   if (listKind_ == kListUserlist) {
     lexed.Stage = LexStage::UserLine;
-  } else {
-    LexFields(lexed, workspace);
+    lexed.Texts.Pack(record);
+    std::memcpy(lexed.Texts.Bytes, clean.Line, clean.Length);
+    lexed.UserLineLength = static_cast<uint16_t>(clean.Length);
+    return;
   }
+  LexFields(lexed, workspace);
   lexed.Texts.Pack(record);
 }
 
 void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const {
-  const char* s = lexed.Line;
-  const size_t end = lexed.Length;
+  const CleanedLine& clean = workspace.Clean;
+  const char* s = clean.Line;
+  const size_t end = clean.Length;
   NodeRecord& record = workspace.Record;
   FlagCodeCache& codes = workspace.Codes;
   lexed.Stage = LexStage::Keyword;
 
-  const size_t keywordLength = NextComma(lexed, 0);
+  const size_t keywordLength = NextComma(clean, 0);
   if (keywordLength >= end) {
     lexed.Status = kInvalidKeyword;
     return;
@@ -271,7 +276,7 @@ void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const 
   }
   ++pos;
   lexed.Stage = LexStage::Fields;
-  lexed.SystemFieldOffset = static_cast<uint32_t>(lexed.LeadingSkipped + pos);
+  lexed.SystemFieldOffset = static_cast<uint32_t>(clean.LeadingSkipped + pos);
 
   auto fail = [&](uint8_t status) { lexed.Status = status; };
   if (row->Number == Sets::NodeThenAddress) {
@@ -283,14 +288,14 @@ void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const 
     lexed.AddressWords[1] = boss.Net;
     lexed.AddressWords[2] = boss.Node;
     lexed.AddressWords[3] = boss.Point;
-  } else if (!ReadTextField(lexed, pos, record.SystemName, false, &record.SystemIsAddress)) {
+  } else if (!ReadTextField(clean, pos, record.SystemName, false, &record.SystemIsAddress)) {
     return fail(kInvalidLine);
   }
-  if (!ReadTextField(lexed, pos, record.Location, false, nullptr)) return fail(kInvalidLine);
-  if (!ReadTextField(lexed, pos, record.Sysop, true, &record.SysopIsAddress)) return fail(kInvalidLine);
+  if (!ReadTextField(clean, pos, record.Location, false, nullptr)) return fail(kInvalidLine);
+  if (!ReadTextField(clean, pos, record.Sysop, true, &record.SysopIsAddress)) return fail(kInvalidLine);
 
   if ((target_ & kPhoneTargets) != 0 || listKind_ == kListDkPoint) {
-    if (!ReadTextField(lexed, pos, record.Phone, false, nullptr)) return fail(kInvalidLine);
+    if (!ReadTextField(clean, pos, record.Phone, false, nullptr)) return fail(kInvalidLine);
     // "-Unpublished-" and the like: no number to dial.
     if (record.Phone.Length != 0 && record.Phone.Text[0] == '-') record.Phone.Clear();
 
@@ -307,7 +312,7 @@ void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const 
       // No modem runs at an odd speed: followed by flags, such a field is
       // taken for a damaged line. A trailing comma alone is no flag.
       if (pos < end && (record.Baud & 1) != 0) return fail(kInvalidBaudrate);
-      LexFlags(lexed, record, pos);
+      LexFlags(clean, record, pos);
     }
     // A DK-POINT Host line may lose flags to its host-flag scan: its codes
     // are found once that has run.
@@ -325,7 +330,7 @@ void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const 
   if (step_ != nullptr) lexed.PreparedLength = static_cast<uint8_t>(step_->Prepare(record, lexed.Prepared));
 }
 
-void NodelistParser::LexFlags(const LexedLine& lexed, NodeRecord& record, size_t pos) const {
+void NodelistParser::LexFlags(const CleanedLine& clean, NodeRecord& record, size_t pos) const {
   int slot = 0;
   bool userMarkerSeen = false;
   auto store = [&](std::string_view flag) {
@@ -338,8 +343,8 @@ void NodelistParser::LexFlags(const LexedLine& lexed, NodeRecord& record, size_t
   };
 
   while (slot < kFlagSlots) {
-    const size_t comma = NextComma(lexed, pos);
-    std::string_view flag = Trim({lexed.Line + pos, comma - pos});
+    const size_t comma = NextComma(clean, pos);
+    std::string_view flag = Trim({clean.Line + pos, comma - pos});
     if (!flag.empty()) {
       // A "U" in front of a flag begins the user flags ("UISDN" is U and
       // ISDN); only the first one is kept as a flag of its own. What follows
@@ -354,7 +359,7 @@ void NodelistParser::LexFlags(const LexedLine& lexed, NodeRecord& record, size_t
       }
       if (!flag.empty() && slot < kFlagSlots) store(flag);
     }
-    if (comma >= lexed.Length) break;
+    if (comma >= clean.Length) break;
     pos = comma + 1;
   }
   record.FlagSlots = static_cast<uint8_t>(slot);
