@@ -54,7 +54,9 @@ struct LexedTexts {
   uint16_t Baud = 9600;
   uint16_t UserFlagsSeen = 0;
   uint8_t FlagLength[kFlagSlots] = {};
-  char Bytes[kTexts * kEntryTextLength + kFlagSlots * kFlagTextLength];
+  // With room behind the last text for copies of a fixed size.
+  static constexpr size_t kCopySlack = kEntryTextLength + 1;
+  char Bytes[kTexts * kEntryTextLength + kFlagSlots * kFlagTextLength + kCopySlack];
   static_assert(sizeof(Bytes) >= kLineBufferLength);
 
   void Pack(const NodeRecord& record);

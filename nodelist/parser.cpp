@@ -45,16 +45,22 @@ void NodelistParser::ResetList(uint16_t listKind, uint16_t defaultZone) {
 
 void NodelistParser::StartList(uint16_t listKind, uint16_t defaultZone) { ResetList(listKind, defaultZone); }
 
+// TakeLexedRecord, NodeFields::ClearFields and CopyFieldsFrom name every
+// field: a field added to the record must be added there too.
+static_assert(sizeof(NodeFields) == 568, "a new field of NodeFields: clear or take it over in the parser");
+
 void NodelistParser::TakeLexedRecord(const LexedLine& lexed) {
-  // The address words carry over from the line before.
-  const uint16_t zone = record_.Zone, net = record_.Net, node = record_.Node, point = record_.Point;
-  record_.ClearFields();
-  record_.ClearFlags();
+  // The address words carry over from the line before; the lexed texts,
+  // flags and numbers replace the rest, and what lexing does not give is
+  // cleared.
+  record_.DialString.Clear();
+  record_.Password.Clear();
+  record_.Cost = record_.MsgFee = record_.BossNet = record_.BossNode = 0;
+  record_.Kind = kEntryIgnored;
+  record_.Overridden = 0;
+  record_.Level = 0;
+  record_.FlagCodes.fill(0);
   lexed.Texts.UnpackInto(record_);
-  record_.Zone = zone;
-  record_.Net = net;
-  record_.Node = node;
-  record_.Point = point;
   override_ = nullptr;
 }
 

@@ -154,20 +154,35 @@ uint16_t FlagCodeCache::Code(const FlagText& flag) {
   return slot.Code;
 }
 
+namespace {
+
+// Copies of a fixed size: most texts are short, and a copy of a fixed size
+// is a few moves where one of the exact length is a loop or a call. Both
+// sides have room for the bytes copied beyond the text.
+template <size_t N>
+void CopyShortText(char* to, const char* from, size_t n) {
+  if (n < 32)
+    std::memcpy(to, from, 32);
+  else
+    std::memcpy(to, from, N + 1);
+}
+
+}  // namespace
+
 void LexedTexts::Pack(const NodeRecord& record) {
   size_t used = 0;
   const EntryText* texts[kTexts] = {&record.SortName, &record.SystemName, &record.Location, &record.Sysop,
                                     &record.Phone};
   for (int i = 0; i < kTexts; ++i) {
     TextLength[i] = static_cast<uint8_t>(texts[i]->Length);
-    std::memcpy(Bytes + used, texts[i]->Text, texts[i]->Length);
+    CopyShortText<kEntryTextLength>(Bytes + used, texts[i]->Text, texts[i]->Length);
     used += texts[i]->Length;
   }
   FlagSlots = record.FlagSlots;
   for (int i = 0; i < record.FlagSlots; ++i) {
     const FlagText& flag = record.Flags[static_cast<size_t>(i)];
     FlagLength[i] = static_cast<uint8_t>(flag.Length);
-    std::memcpy(Bytes + used, flag.Text, flag.Length);
+    std::memcpy(Bytes + used, flag.Text, kFlagTextLength + 1);
     used += flag.Length;
   }
   SysopIsAddress = record.SysopIsAddress;
@@ -183,7 +198,7 @@ void LexedTexts::UnpackInto(NodeRecord& record) const {
   EntryText* texts[kTexts] = {&record.SortName, &record.SystemName, &record.Location, &record.Sysop, &record.Phone};
   for (int i = 0; i < kTexts; ++i) {
     const uint8_t n = TextLength[i];
-    std::memcpy(texts[i]->Text, Bytes + used, n);
+    CopyShortText<kEntryTextLength>(texts[i]->Text, Bytes + used, n);
     texts[i]->Text[n] = 0;
     texts[i]->Length = n;
     used += n;
@@ -191,7 +206,7 @@ void LexedTexts::UnpackInto(NodeRecord& record) const {
   for (int i = 0; i < FlagSlots; ++i) {
     FlagText& flag = record.Flags[static_cast<size_t>(i)];
     const uint8_t n = FlagLength[i];
-    std::memcpy(flag.Text, Bytes + used, n);
+    std::memcpy(flag.Text, Bytes + used, kFlagTextLength + 1);
     flag.Text[n] = 0;
     flag.Length = n;
     used += n;
