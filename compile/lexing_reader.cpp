@@ -271,13 +271,31 @@ void LexingReader::ReadAhead(BufferedFile& list, DeferredError& error, const std
     Batch* batch = nullptr;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      bool steal = false;
       done_.wait(lock, [&] {
-        return (!inFlight.empty() && inFlight.front()->Done.load(std::memory_order_acquire)) ||
-               (readingDone && inFlight.empty());
+        if (!inFlight.empty() && inFlight.front()->Done.load(std::memory_order_acquire)) return true;
+        if (readingDone && inFlight.empty()) return true;
+        // The next batch is not taken yet (on a busy machine the workers
+        // may not be running): it is lexed here rather than waited for.
+        if (!inFlight.empty()) {
+          auto waiting = std::find(queue_.begin(), queue_.end(), inFlight.front());
+          if (waiting != queue_.end()) {
+            queue_.erase(waiting);
+            steal = true;
+            return true;
+          }
+        }
+        return false;
       });
       if (inFlight.empty()) break;
       batch = inFlight.front();
       inFlight.pop_front();
+      if (steal) {
+        lock.unlock();
+        for (size_t i = 0; i < batch->Count; ++i)
+          parser_.LexLine(batch->Text.data() + batch->Offset[i], batch->Lexed[i], *workspace_);
+        batch->Done.store(true, std::memory_order_release);
+      }
     }
     resolve(*batch);
     {
