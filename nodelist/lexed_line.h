@@ -92,8 +92,9 @@ struct LexedLine {
 
 // A line as cleaned, and where its commas are.
 struct CleanedLine {
-  // With room for stores of sixteen characters at a time.
-  char Line[kLineBufferLength + 1 + 16] = {};
+  // With room for stores of sixteen characters at a time and for copies of
+  // a whole record text from anywhere in the line.
+  char Line[kLineBufferLength + 1 + kEntryTextLength + 1] = {};
   uint32_t Length = 0;
   uint32_t LeadingSkipped = 0;  // characters dropped in front of the cleaned line
   // Bit i set: the cleaned line holds a comma at offset i.

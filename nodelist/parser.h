@@ -165,7 +165,8 @@ class NodelistParser {
 
   void LexFields(LexedLine& lexed, LexWorkspace& workspace) const;
   void LexFlags(const CleanedLine& clean, NodeRecord& record, size_t pos) const;
-  void SysopForms(NodeRecord& record) const;
+  // upperCased: the sysop field was read in upper case already.
+  void SysopForms(NodeRecord& record, bool upperCased = false) const;
 
   bool Fail(uint8_t status);
   bool ResolveFields(LexedLine& lexed);

@@ -29,6 +29,18 @@ constexpr uint16_t kFullTargets = kTargetV7 | kTargetFd | kTargetGe | kTargetMd;
 
 bool IsBlank(unsigned char c) { return c <= ' ' || c == '_'; }
 
+// Copies of a fixed size: most texts are short, and a copy of a fixed size
+// is a few moves where one of the exact length is a loop or a call. Both
+// sides have room for the bytes copied beyond the text.
+template <size_t N>
+void CopyShortText(char* to, const char* from, size_t n) {
+  if (n < 32)
+    std::memcpy(to, from, 32);
+  else
+    std::memcpy(to, from, N + 1);
+}
+
+
 // Cleans the line into clean.Line: control characters, the space and "_"
 // become spaces, leading spaces go, a ";" first ends the line, trailing
 // spaces go; cut at 511 characters. False when nothing is left.
@@ -97,7 +109,7 @@ bool ReadTextField(const CleanedLine& clean, size_t& pos, EntryText& out, bool u
   while (e > b && s[e - 1] == ' ') --e;
   if (atSign != nullptr && std::memchr(s + b, '@', e - b) != nullptr) *atSign = 1;
   const size_t n = e - b < EntryText::kCapacity ? e - b : EntryText::kCapacity;
-  std::memcpy(out.Text, s + b, n);
+  CopyShortText<kEntryTextLength>(out.Text, s + b, n);
   out.Text[n] = 0;
   out.Length = static_cast<uint32_t>(n);
   if (upper) {
@@ -153,21 +165,6 @@ uint16_t FlagCodeCache::Code(const FlagText& flag) {
   }
   return slot.Code;
 }
-
-namespace {
-
-// Copies of a fixed size: most texts are short, and a copy of a fixed size
-// is a few moves where one of the exact length is a loop or a call. Both
-// sides have room for the bytes copied beyond the text.
-template <size_t N>
-void CopyShortText(char* to, const char* from, size_t n) {
-  if (n < 32)
-    std::memcpy(to, from, 32);
-  else
-    std::memcpy(to, from, N + 1);
-}
-
-}  // namespace
 
 void LexedTexts::Pack(const NodeRecord& record) {
   size_t used = 0;
@@ -341,7 +338,7 @@ void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const 
       lexed.LineCodesValid = true;
     }
   }
-  if ((target_ & kFullTargets) != 0) SysopForms(record);
+  if ((target_ & kFullTargets) != 0) SysopForms(record, true);
   if (step_ != nullptr) lexed.PreparedLength = static_cast<uint8_t>(step_->Prepare(record, lexed.Prepared));
 }
 

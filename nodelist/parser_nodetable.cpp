@@ -1,5 +1,6 @@
 // The configuration's include, exclude and override entries.
 #include <algorithm>
+#include <cstring>
 
 #include "nodelist/parser.h"
 
@@ -9,13 +10,13 @@ namespace {
 
 // Writes a number left-aligned in a column of five, padded with spaces.
 void WriteColumn(char* column, uint16_t value) {
-  char digits[5];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+  char digits[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const int n = value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+  for (int i = n - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
     value = static_cast<uint16_t>(value / 10);
-  } while (value != 0);
-  for (int i = 0; i < 5; ++i) column[i] = i < n ? digits[n - 1 - i] : ' ';
+  }
+  std::memcpy(column, digits, 5);
 }
 
 // "?" matches any character; "*" or the end of the pattern ends the match.

@@ -104,16 +104,23 @@ class Joiner {
 
 }  // namespace
 
-void NodelistParser::SysopForms(NodeRecord& record) const {
+void NodelistParser::SysopForms(NodeRecord& record, bool upperCased) const {
   if (record.SysopIsAddress != 0) {
     record.SortName.CopyFrom(record.Sysop);
     ApplyLetterCase(record.Sysop);
     return;
   }
 
-  char text[kEntryTextLength + 1];
+  // The words are taken from the text in upper case; a nodelist's sysop
+  // field is read so already. Both forms are joined in buffers of their own
+  // before either is stored.
+  char upper[kEntryTextLength + 1];
   const uint32_t length = record.Sysop.Length;
-  for (uint32_t i = 0; i < length; ++i) text[i] = kLetters.Upper[static_cast<unsigned char>(record.Sysop.Text[i])];
+  const char* text = record.Sysop.Text;
+  if (!upperCased) {
+    for (uint32_t i = 0; i < length; ++i) upper[i] = kLetters.Upper[static_cast<unsigned char>(text[i])];
+    text = upper;
+  }
 
   Words words;
   for (uint32_t i = 0; i < length;) {
