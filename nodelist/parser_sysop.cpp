@@ -12,18 +12,21 @@ namespace tx {
 namespace {
 
 struct LetterTables {
-  std::array<uint8_t, 256> IsLetter{};
+  std::array<uint8_t, 256> NotLetter{};
   std::array<char, 256> Upper{};
-  std::array<char, 256> Lower{};
+  // [1] a letter that starts a word in upper case, [0] one inside in lower
+  // case; everything else as it is.
+  std::array<std::array<char, 256>, 2> Cased{};
 };
 
 constexpr LetterTables MakeLetterTables() {
   LetterTables t;
   for (int c = 0; c < 256; ++c) {
     const bool upper = c >= 'A' && c <= 'Z', lower = c >= 'a' && c <= 'z';
-    t.IsLetter[c] = upper || lower;
+    t.NotLetter[c] = !(upper || lower);
     t.Upper[c] = static_cast<char>(lower ? c - 'a' + 'A' : c);
-    t.Lower[c] = static_cast<char>(upper ? c - 'A' + 'a' : c);
+    t.Cased[1][c] = t.Upper[c];
+    t.Cased[0][c] = static_cast<char>(upper ? c - 'A' + 'a' : c);
   }
   return t;
 }
@@ -32,11 +35,11 @@ constexpr LetterTables kLetters = MakeLetterTables();
 }  // namespace
 
 void CapitaliseWords(char* text, size_t length) {
-  bool wordStart = true;
+  uint8_t wordStart = 1;
   for (size_t i = 0; i < length; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    text[i] = wordStart ? kLetters.Upper[c] : kLetters.Lower[c];
-    wordStart = kLetters.IsLetter[c] == 0;
+    text[i] = kLetters.Cased[wordStart][c];
+    wordStart = kLetters.NotLetter[c];
   }
 }
 
@@ -72,7 +75,7 @@ struct Words {
 // Room for any joining of the words (at most 63 characters and the spaces
 // between them), a separator of up to 3 characters and a suffix; the result is
 // cut to the 63 characters of a record text.
-constexpr size_t kJoinRoom = 2 * kEntryTextLength + 8;
+constexpr size_t kJoinRoom = 3 * kEntryTextLength + 16;
 
 class Joiner {
  public:
@@ -81,10 +84,17 @@ class Joiner {
     std::memcpy(out_ + length_, p, n);
     length_ += n;
   }
+  // The words come from a text with room behind it, and out_ has room
+  // behind any joining: a word is copied in a fixed size.
   void PutWords(int from, int to) {
     for (int i = from; i < to; ++i) {
       if (i > from) out_[length_++] = ' ';
-      Put(text_ + words_.Start[i], words_.Length[i]);
+      const char* word = text_ + words_.Start[i];
+      if (words_.Length[i] <= 16)
+        std::memcpy(out_ + length_, word, 16);
+      else
+        std::memcpy(out_ + length_, word, kEntryTextLength + 1);
+      length_ += words_.Length[i];
     }
   }
   void StoreInto(EntryText& target) const {
@@ -114,12 +124,11 @@ void NodelistParser::SysopForms(NodeRecord& record, bool upperCased) const {
   // The words are taken from the text in upper case; a nodelist's sysop
   // field is read so already. Both forms are joined in buffers of their own
   // before either is stored.
-  char upper[kEntryTextLength + 1];
+  char text[2 * (kEntryTextLength + 1)];
   const uint32_t length = record.Sysop.Length;
-  const char* text = record.Sysop.Text;
+  std::memcpy(text, record.Sysop.Text, kEntryTextLength + 1);
   if (!upperCased) {
-    for (uint32_t i = 0; i < length; ++i) upper[i] = kLetters.Upper[static_cast<unsigned char>(text[i])];
-    text = upper;
+    for (uint32_t i = 0; i < length; ++i) text[i] = kLetters.Upper[static_cast<unsigned char>(text[i])];
   }
 
   Words words;

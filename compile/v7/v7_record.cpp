@@ -88,6 +88,8 @@ V7TextTable::V7TextTable(const std::array<uint16_t, 256>& xlat) {
     if (t >= 256) OneToOne = false;
     Translated[c] = static_cast<uint8_t>(t == 0 ? c : t);
     AlphabetIndex[c] = kAlphabetIndex[Translated[c]];
+    First[c] = static_cast<uint16_t>(1600 * AlphabetIndex[c]);
+    Second[c] = static_cast<uint16_t>(40 * AlphabetIndex[c]);
   }
 }
 
@@ -123,26 +125,24 @@ namespace {
 // character for one: the lengths stay, and each character's place in the
 // alphabet is one table step.
 size_t PackOneToOne(const V7TextTable& texts, const NodeRecord& entry, uint8_t* out) {
-  uint8_t index[3 * kEntryTextLength + 2];
-  const uint8_t* alphabet = texts.AlphabetIndex.data();
+  // The three texts joined, in copies of a fixed size (each text has room
+  // for a whole field behind it, and so has the buffer).
+  uint8_t joined[4 * (kEntryTextLength + 1)];
   size_t n = 0;
   for (const EntryText* text : {&entry.SystemName, &entry.Sysop, &entry.Location}) {
-    // Locals: the byte stores below could otherwise be taken to change them.
-    const auto* chars = reinterpret_cast<const uint8_t*>(text->Text);
-    const uint32_t length = text->Length;
-    uint8_t* to = index + n;
-    for (uint32_t i = 0; i < length; ++i) to[i] = alphabet[chars[i]];
-    n += length;
+    std::memcpy(joined + n, text->Text, kEntryTextLength + 1);
+    n += text->Length;
   }
   size_t written = 0;
   size_t i = 0;
   for (; i + 3 <= n; i += 3) {
-    Put16(out + written, static_cast<uint16_t>(1600 * index[i] + 40 * index[i + 1] + index[i + 2]));
+    Put16(out + written, static_cast<uint16_t>(texts.First[joined[i]] + texts.Second[joined[i + 1]] +
+                                               texts.AlphabetIndex[joined[i + 2]]));
     written += 2;
   }
   if (i < n) {
-    uint16_t word = static_cast<uint16_t>(1600 * index[i]);
-    if (i + 1 < n) word = static_cast<uint16_t>(word + 40 * index[i + 1]);
+    uint16_t word = texts.First[joined[i]];
+    if (i + 1 < n) word = static_cast<uint16_t>(word + texts.Second[joined[i + 1]]);
     // A group of spaces at the end says nothing; the reader pads with spaces.
     if (word != 0) {
       Put16(out + written, word);

@@ -45,6 +45,9 @@ struct V7TextTable {
   bool OneToOne = true;
   std::array<uint8_t, 256> Translated{};
   std::array<uint8_t, 256> AlphabetIndex{};  // of the translated character
+  // The character's share of a packed word as the first, second and third
+  // of its group.
+  std::array<uint16_t, 256> First{}, Second{};
 };
 
 // ModemTable in the form the record builder searches: the entries the table's
