@@ -201,13 +201,20 @@ bool BuildDataRecord(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark
 
   size_t pos = kV7RecordHeaderSize;
   size_t phoneLength = 0;
-  for (char c : entry.DialString.View()) {
-    if (c == '-' && cfg.StripDash != 0) continue;
-    out[pos++] = static_cast<uint8_t>(c);
-    ++phoneLength;
+  if (cfg.StripDash == 0) {
+    // The record has room for whole text fields: copies of a fixed size.
+    std::memcpy(out + pos, entry.DialString.Text, kEntryTextLength + 1);
+    phoneLength = entry.DialString.Length;
+    pos += phoneLength;
+  } else {
+    for (char c : entry.DialString.View()) {
+      if (c == '-') continue;
+      out[pos++] = static_cast<uint8_t>(c);
+      ++phoneLength;
+    }
   }
   std::string_view password = entry.Password.View();
-  std::memcpy(out + pos, password.data(), password.size());
+  std::memcpy(out + pos, entry.Password.Text, kEntryTextLength + 1);
   pos += password.size();
 
   if (texts.OneToOne) {
