@@ -199,6 +199,20 @@ class Tournament {
   std::array<uint64_t, kMergeWays> prefix_{};
 };
 
+// out.Write for a record that fits the output buffer, done here: the merges
+// write millions of records. The output has no progress hook (the merge
+// shows its own progress).
+int AppendRecord(BufferedFile& out, const uint8_t* record, int32_t size) {
+  if (out.Progress || out.Pending + size > out.BufferSize || (out.Options & kOptWriting) == 0 || !out.Buffer)
+    return out.Write(record, size);
+  out.RecordStart = out.Position;
+  std::memcpy(out.Cursor, record, static_cast<size_t>(size));
+  out.Cursor += size;
+  out.Position = static_cast<int32_t>(static_cast<uint32_t>(out.Position) + static_cast<uint32_t>(size));
+  out.Pending += size;
+  return 0;
+}
+
 template <class Compare>
 int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const SortSpec& sortSpec,
                 bool dropDuplicates, MergeProgress& progress, int32_t& written) {
@@ -214,7 +228,7 @@ int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const
     if (dropDuplicates && last && compare(last, record) == 0) {
       if (sortSpec.Prefer && sortSpec.Prefer(record, last) < 0) std::memcpy(last, record, static_cast<size_t>(size));
     } else {
-      int rc = out.Write(record, size);
+      int rc = AppendRecord(out, record, size);
       if (rc != 0) return rc;
       last = out.Cursor - size;
       ++written;
