@@ -56,7 +56,8 @@ struct LexedTexts {
   uint8_t FlagLength[kFlagSlots] = {};
   // With room behind the last text for copies of a fixed size.
   static constexpr size_t kCopySlack = kEntryTextLength + 1;
-  char Bytes[kTexts * kEntryTextLength + kFlagSlots * kFlagTextLength + kCopySlack];
+  // The texts and flags one after the other, each with its terminator.
+  char Bytes[kTexts * (kEntryTextLength + 1) + kFlagSlots * (kFlagTextLength + 1) + kCopySlack];
   static_assert(sizeof(Bytes) >= kLineBufferLength);
 
   void Pack(const NodeRecord& record);

@@ -122,7 +122,7 @@ struct NodeFields {
     TimeFlag[0] = TimeFlag[1] = 0;
     UserFlagsSeen = 0;
     Level = 0;
-    FlagCodes.fill(0);
+    std::memset(FlagCodes.data(), 0, sizeof FlagCodes);
     Zone = Net = Node = Point = 0;
   }
   void CopyFieldsFrom(const NodeFields& other) {

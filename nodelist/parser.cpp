@@ -59,7 +59,7 @@ void NodelistParser::TakeLexedRecord(const LexedLine& lexed) {
   record_.Kind = kEntryIgnored;
   record_.Overridden = 0;
   record_.Level = 0;
-  record_.FlagCodes.fill(0);
+  std::memset(record_.FlagCodes.data(), 0, sizeof record_.FlagCodes);
   lexed.Texts.UnpackInto(record_);
   override_ = nullptr;
 }

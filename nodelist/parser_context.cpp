@@ -21,7 +21,7 @@ void NodelistParser::ApplyContext() {
     }
     record_.Baud = 9600;
     record_.ClearFlags();
-    std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
+    std::memset(record_.FlagCodes.data(), 0, sizeof record_.FlagCodes);
     TakeOverrideFlagCodes();
   }
 

@@ -172,15 +172,18 @@ void LexedTexts::Pack(const NodeRecord& record) {
                                     &record.Phone};
   for (int i = 0; i < kTexts; ++i) {
     TextLength[i] = static_cast<uint8_t>(texts[i]->Length);
+    // With its terminator: the copy back then stores whole words only, which
+    // the loads that read the record soon after can take straight from the
+    // stores.
     CopyShortText<kEntryTextLength>(Bytes + used, texts[i]->Text, texts[i]->Length);
-    used += texts[i]->Length;
+    used += texts[i]->Length + 1;
   }
   FlagSlots = record.FlagSlots;
   for (int i = 0; i < record.FlagSlots; ++i) {
     const FlagText& flag = record.Flags[static_cast<size_t>(i)];
     FlagLength[i] = static_cast<uint8_t>(flag.Length);
     std::memcpy(Bytes + used, flag.Text, kFlagTextLength + 1);
-    used += flag.Length;
+    used += flag.Length + 1;
   }
   SysopIsAddress = record.SysopIsAddress;
   SystemIsAddress = record.SystemIsAddress;
@@ -196,17 +199,15 @@ void LexedTexts::UnpackInto(NodeRecord& record) const {
   for (int i = 0; i < kTexts; ++i) {
     const uint8_t n = TextLength[i];
     CopyShortText<kEntryTextLength>(texts[i]->Text, Bytes + used, n);
-    texts[i]->Text[n] = 0;
     texts[i]->Length = n;
-    used += n;
+    used += n + 1u;
   }
   for (int i = 0; i < FlagSlots; ++i) {
     FlagText& flag = record.Flags[static_cast<size_t>(i)];
     const uint8_t n = FlagLength[i];
     std::memcpy(flag.Text, Bytes + used, kFlagTextLength + 1);
-    flag.Text[n] = 0;
     flag.Length = n;
-    used += n;
+    used += n + 1u;
   }
   for (int i = FlagSlots; i < record.FlagSlots; ++i) record.Flags[static_cast<size_t>(i)].Clear();
   record.FlagSlots = FlagSlots;

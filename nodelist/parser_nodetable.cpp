@@ -69,7 +69,7 @@ void NodelistParser::ApplyNodeTable() {
 void NodelistParser::TakeOverrideFlagCodes() {
   if (override_ == nullptr || override_->FlagHashes.empty()) return;
   size_t n = std::min<size_t>(override_->FlagHashes.size(), kFlagSlots);
-  std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
+  std::memset(record_.FlagCodes.data(), 0, sizeof record_.FlagCodes);
   std::copy_n(override_->FlagHashes.begin(), n, record_.FlagCodes.begin());
 }
 
