@@ -45,7 +45,7 @@ class FlagCodeCache {
 // thread to another, and the few bytes a line uses cross over instead of
 // the whole record.
 struct LexedTexts {
-  static constexpr int kTexts = 5;  // SortName, SystemName, Location, Sysop, Phone
+  static constexpr int kTexts = 6;  // SortName, SystemName, Location, Sysop, Phone, DialString
   uint8_t TextLength[kTexts] = {};
   uint8_t FlagSlots = 0;
   uint8_t SysopIsAddress = 0;
@@ -53,6 +53,8 @@ struct LexedTexts {
   char TimeFlag[2] = {};
   uint16_t Baud = 9600;
   uint16_t UserFlagsSeen = 0;
+  uint16_t Cost = 0;
+  uint16_t MsgFee = 0;
   uint8_t FlagLength[kFlagSlots] = {};
   // With room behind the last text for copies of a fixed size.
   static constexpr size_t kCopySlack = kEntryTextLength + 1;
@@ -76,6 +78,8 @@ struct LexedLine {
   bool AddressHasZone = false;
   uint16_t AddressWords[4] = {};
   uint32_t SystemFieldOffset = 0;  // in the line as handed over
+  // The dial string, cost and fee of the line's own phone are in Texts.
+  bool DialReady = false;
   // The codes of the line's own flags, when they could be found here.
   bool LineCodesValid = false;
   uint8_t LineCodeCount = 0;

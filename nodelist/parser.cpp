@@ -53,9 +53,8 @@ void NodelistParser::TakeLexedRecord(const LexedLine& lexed) {
   // The address words carry over from the line before; the lexed texts,
   // flags and numbers replace the rest, and what lexing does not give is
   // cleared.
-  record_.DialString.Clear();
   record_.Password.Clear();
-  record_.Cost = record_.MsgFee = record_.BossNet = record_.BossNode = 0;
+  record_.BossNet = record_.BossNode = 0;
   record_.Kind = kEntryIgnored;
   record_.Overridden = 0;
   record_.Level = 0;

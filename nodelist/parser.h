@@ -176,6 +176,8 @@ class NodelistParser {
   void ApplyNodeTable();
   void TakeOverrideFlagCodes();
   void DialAndFlags(const LexedLine& lexed);
+  // The dial string, cost and fee of the record's phone.
+  void Dial(NodeRecord& record) const;
   void ApplyContext();
   bool Decide(bool answer);
 

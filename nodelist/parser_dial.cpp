@@ -31,10 +31,17 @@ void NodelistParser::DialAndFlags(const LexedLine& lexed) {
   if (record_.Zone > zones_.HighestZone) zones_.HighestZone = record_.Zone;
   if (record_.Zone < 256) zones_.ZonesBelow256[record_.Zone / 8] |= static_cast<uint8_t>(1u << (record_.Zone % 8));
 
-  std::string_view phone = record_.Phone.View();
+  // The dial string of the line's own phone was found when the line was
+  // lexed; an override's phone is translated here.
+  if (lexed.DialReady && (override_ == nullptr || override_->Phone.empty())) return;
+  Dial(record_);
+}
+
+void NodelistParser::Dial(NodeRecord& record) const {
+  std::string_view phone = record.Phone.View();
   if (phone.empty()) {
-    record_.DialString.Clear();
-    record_.Cost = record_.MsgFee = 0;
+    record.DialString.Clear();
+    record.Cost = record.MsgFee = 0;
     return;
   }
 
@@ -67,18 +74,18 @@ void NodelistParser::DialAndFlags(const LexedLine& lexed) {
     if (cost == nullptr) cost = &fallback;
   }
 
-  record_.Cost = cost != nullptr ? static_cast<uint16_t>(cost->Cost) : 0;
-  record_.MsgFee = cost != nullptr ? static_cast<uint16_t>(cost->Fee) : 0;
-  record_.DialString.Clear();
+  record.Cost = cost != nullptr ? static_cast<uint16_t>(cost->Cost) : 0;
+  record.MsgFee = cost != nullptr ? static_cast<uint16_t>(cost->Fee) : 0;
+  record.DialString.Clear();
   if (dial == nullptr) {
-    record_.DialString.Assign(phone);
+    record.DialString.Assign(phone);
     return;
   }
   size_t matched = dial->Pattern.size() <= phone.size() && phone.substr(0, dial->Pattern.size()) == dial->Pattern
                        ? dial->Pattern.size()
                        : 0;
-  record_.DialString.Assign(dial->Replacement);
-  record_.DialString.Append(phone.substr(matched));
+  record.DialString.Assign(dial->Replacement);
+  record.DialString.Append(phone.substr(matched));
 }
 
 }  // namespace tx

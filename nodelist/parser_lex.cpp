@@ -169,7 +169,7 @@ uint16_t FlagCodeCache::Code(const FlagText& flag) {
 void LexedTexts::Pack(const NodeRecord& record) {
   size_t used = 0;
   const EntryText* texts[kTexts] = {&record.SortName, &record.SystemName, &record.Location, &record.Sysop,
-                                    &record.Phone};
+                                    &record.Phone,    &record.DialString};
   for (int i = 0; i < kTexts; ++i) {
     TextLength[i] = static_cast<uint8_t>(texts[i]->Length);
     // With its terminator: the copy back then stores whole words only, which
@@ -191,11 +191,14 @@ void LexedTexts::Pack(const NodeRecord& record) {
   TimeFlag[1] = record.TimeFlag[1];
   Baud = record.Baud;
   UserFlagsSeen = record.UserFlagsSeen;
+  Cost = record.Cost;
+  MsgFee = record.MsgFee;
 }
 
 void LexedTexts::UnpackInto(NodeRecord& record) const {
   size_t used = 0;
-  EntryText* texts[kTexts] = {&record.SortName, &record.SystemName, &record.Location, &record.Sysop, &record.Phone};
+  EntryText* texts[kTexts] = {&record.SortName, &record.SystemName, &record.Location,
+                              &record.Sysop,    &record.Phone,      &record.DialString};
   for (int i = 0; i < kTexts; ++i) {
     const uint8_t n = TextLength[i];
     CopyShortText<kEntryTextLength>(texts[i]->Text, Bytes + used, n);
@@ -217,6 +220,8 @@ void LexedTexts::UnpackInto(NodeRecord& record) const {
   record.TimeFlag[1] = TimeFlag[1];
   record.Baud = Baud;
   record.UserFlagsSeen = UserFlagsSeen;
+  record.Cost = Cost;
+  record.MsgFee = MsgFee;
 }
 
 void NodelistParser::LexLine(const char* line, LexedLine& lexed, LexWorkspace& workspace) const {
@@ -226,6 +231,7 @@ void NodelistParser::LexLine(const char* line, LexedLine& lexed, LexWorkspace& w
   lexed.LineCodeCount = 0;
   lexed.AddressRead = false;
   lexed.PreparedLength = 0;
+  lexed.DialReady = false;
   CleanedLine& clean = workspace.Clean;
   if (!CleanLine(line, clean)) {
     lexed.Stage = LexStage::Empty;
@@ -329,6 +335,12 @@ void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const 
     }
     // A DK-POINT Host line may lose flags to its host-flag scan: its codes
     // are found once that has run.
+    if ((target_ & kPhoneTargets) != 0) {
+      // The dial translation of the line's own phone; resolving redoes it
+      // only for a phone the node table puts in its place.
+      Dial(record);
+      lexed.DialReady = true;
+    }
     if ((target_ & kPhoneTargets) != 0 && listKind_ != kListDkPoint) {
       int count = 0;
       for (int i = 0; i < record.FlagSlots; ++i) {
