@@ -80,7 +80,8 @@ struct LexedLine {
   uint32_t SystemFieldOffset = 0;  // in the line as handed over
   // The dial string, cost and fee of the line's own phone are in Texts.
   bool DialReady = false;
-  // The codes of the line's own flags, when they could be found here.
+  // The codes of the line's own flags, when they could be found here, zero
+  // after the last.
   bool LineCodesValid = false;
   uint8_t LineCodeCount = 0;
   std::array<uint16_t, kFlagSlots> LineCodes{};

@@ -1,5 +1,6 @@
 // Flag codes, zone statistics and the dial translation of the phone.
 #include <algorithm>
+#include <cstring>
 
 #include "common/crc16.h"
 #include "nodelist/parser.h"
@@ -19,7 +20,13 @@ void NodelistParser::DialAndFlags(const LexedLine& lexed) {
   // beyond them stay. Slots the host-flag scan emptied are passed over, so
   // that the flags after them still count.
   if (lexed.LineCodesValid) {
-    std::copy_n(lexed.LineCodes.begin(), lexed.LineCodeCount, record_.FlagCodes.begin());
+    if (override_ == nullptr || override_->FlagHashes.empty()) {
+      // Nothing beyond them: the codes (zero after the last) in one block,
+      // which the reads of the record soon after can take straight from it.
+      std::memcpy(record_.FlagCodes.data(), lexed.LineCodes.data(), sizeof record_.FlagCodes);
+    } else {
+      std::copy_n(lexed.LineCodes.begin(), lexed.LineCodeCount, record_.FlagCodes.begin());
+    }
   } else {
     int codes = 0;
     for (int i = 0; i < record_.FlagSlots; ++i) {

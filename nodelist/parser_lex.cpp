@@ -342,6 +342,7 @@ void NodelistParser::LexFields(LexedLine& lexed, LexWorkspace& workspace) const 
       lexed.DialReady = true;
     }
     if ((target_ & kPhoneTargets) != 0 && listKind_ != kListDkPoint) {
+      lexed.LineCodes.fill(0);
       int count = 0;
       for (int i = 0; i < record.FlagSlots; ++i) {
         const FlagText& flag = record.Flags[static_cast<size_t>(i)];
