@@ -62,7 +62,8 @@ struct LexedTexts {
   char Bytes[kTexts * (kEntryTextLength + 1) + kFlagSlots * (kFlagTextLength + 1) + kCopySlack];
   static_assert(sizeof(Bytes) >= kLineBufferLength);
 
-  void Pack(const NodeRecord& record);
+  // Returns the bytes of Bytes it used.
+  size_t Pack(const NodeRecord& record);
   // Into `record`, whose other fields are left as they are.
   void UnpackInto(NodeRecord& record) const;
 };
@@ -92,7 +93,8 @@ struct LexedLine {
   // Level and the address words are the resolver's.
   LexedTexts Texts;
   // A user-list line is read when it is resolved: its cleaned text is kept
-  // in Texts.Bytes.
+  // in Texts.Bytes, behind the (empty) texts.
+  uint16_t UserLineOffset = 0;
   uint16_t UserLineLength = 0;
 };
 

@@ -166,7 +166,7 @@ uint16_t FlagCodeCache::Code(const FlagText& flag) {
   return slot.Code;
 }
 
-void LexedTexts::Pack(const NodeRecord& record) {
+size_t LexedTexts::Pack(const NodeRecord& record) {
   size_t used = 0;
   const EntryText* texts[kTexts] = {&record.SortName, &record.SystemName, &record.Location, &record.Sysop,
                                     &record.Phone,    &record.DialString};
@@ -193,6 +193,7 @@ void LexedTexts::Pack(const NodeRecord& record) {
   UserFlagsSeen = record.UserFlagsSeen;
   Cost = record.Cost;
   MsgFee = record.MsgFee;
+  return used;
 }
 
 void LexedTexts::UnpackInto(NodeRecord& record) const {
@@ -242,8 +243,9 @@ void NodelistParser::LexLine(const char* line, LexedLine& lexed, LexWorkspace& w
   record.ClearFlags();
   if (listKind_ == kListUserlist) {
     lexed.Stage = LexStage::UserLine;
-    lexed.Texts.Pack(record);
-    std::memcpy(lexed.Texts.Bytes, clean.Line, clean.Length);
+    const size_t at = lexed.Texts.Pack(record);
+    std::memcpy(lexed.Texts.Bytes + at, clean.Line, clean.Length);
+    lexed.UserLineOffset = static_cast<uint16_t>(at);
     lexed.UserLineLength = static_cast<uint16_t>(clean.Length);
     return;
   }

@@ -77,9 +77,22 @@ tx::Configuration MakeConfiguration() {
 
 // What a line gave: the answer and status, the line number, the entry's
 // address, sort name, sysop and its Version7 data record.
+// Every text of the record ends at its length, whatever the line was.
+template <size_t N>
+bool Terminated(const tx::FixedText<N>& text) {
+  return text.Length <= N && text.Text[text.Length] == 0;
+}
+bool AllTerminated(const tx::NodeRecord& r) {
+  bool ok = Terminated(r.SortName) && Terminated(r.DialString) && Terminated(r.Password) &&
+            Terminated(r.SystemName) && Terminated(r.Location) && Terminated(r.Sysop) && Terminated(r.Phone);
+  for (const tx::FlagText& flag : r.Flags) ok = ok && Terminated(flag);
+  return ok;
+}
+
 std::string Outcome(bool answer, const tx::NodelistParser& parser, const tx::V7DataRecordStep& step,
                     int32_t lineNumber, const char* line) {
   const tx::NodeRecord& r = parser.Record();
+  EXPECT_TRUE(AllTerminated(r)) << "line " << lineNumber;
   std::string s = std::to_string(lineNumber) + (answer ? " in " : " out ") + std::to_string(parser.State().Status);
   if (answer) {
     s += " " + std::to_string(r.Zone) + ":" + std::to_string(r.Net) + "/" + std::to_string(r.Node) + "." +
