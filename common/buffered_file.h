@@ -80,7 +80,21 @@ class BufferedFile {
   int Open(std::string_view name, uint32_t mode, int32_t bufferSize);
   int Reopen(std::string_view name);
   // n = 0: one line; n > 0: one record of n bytes (cut to what is left).
-  int Read(int32_t n);
+  // A record that lies in the buffer already is handed out here; the merges
+  // and index writers read millions of them.
+  int Read(int32_t n) {
+    if (n > 0 && n <= Pending) {
+      RecordStart = Position;
+      Data = Cursor;
+      Position = static_cast<int32_t>(static_cast<uint32_t>(Position) + static_cast<uint32_t>(n));
+      Cursor += n;
+      Length = n;
+      Pending -= n;
+      if (Progress) ProgressRule();
+      return 0;
+    }
+    return ReadAny(n);
+  }
   int Write(const void* data, int32_t n);
   int Flush();
   int Close(bool release);
@@ -127,6 +141,7 @@ class BufferedFile {
   alignas(8) std::array<uint8_t, 16> HookState{};
 
  private:
+  int ReadAny(int32_t n);
   int OpenName(std::string_view name);
   int Refill();
   int SkipRestOfLine();

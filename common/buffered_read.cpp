@@ -85,7 +85,7 @@ int BufferedFile::Refill() {
   return 0;
 }
 
-int BufferedFile::Read(int32_t n) {
+int BufferedFile::ReadAny(int32_t n) {
   if (!Buffer) {
     AtEnd = 1;
     Length = 0;

@@ -4,6 +4,7 @@
 #include "common/buffered_file.h"
 #include "common/errors.h"
 #include "compile/compile_driver.h"
+#include "compile/lexing_reader.h"
 #include "nodelist/nlheader.h"
 #include "platform/files.h"
 
@@ -35,6 +36,8 @@ void ReadListsWith(CompileContext& ctx, uint16_t target, const ListReading& read
   reader.Open("", kModeReadLines | kModeSkipLongLines, reading.BufferSize);
   reader.Progress = [&screen = run.Screen](int32_t position, int32_t total) { screen.ShowProgress(position, total); };
   bool stopped = false;
+  // The lines are lexed on worker threads and resolved here, in list order.
+  LexingReader lexer(parser, LexingReader::DefaultWorkers());
   for (const NodelistDef& def : cfg.NodelistTable) {
     if (stopped) break;
     if (!TakesPart(def, target)) continue;
@@ -50,30 +53,25 @@ void ReadListsWith(CompileContext& ctx, uint16_t target, const ListReading& read
     run.Line("5" + std::string(reading.Code) + " including " + list.CurrentFile);
     reader.Reopen(dir + list.CurrentFile);
     InstallNodelistReadHook(reader);
-    for (;;) {
-      reader.Read(0);
-      if (reader.AtEnd) break;
+    stopped = !lexer.ReadList(reader, [&](LexedLine& lexed, const LexingReader::ReadLine& read) {
       ListLine line;
       line.Def = &def;
       line.List = &list;
-      line.Text = reinterpret_cast<const char*>(reader.Data);
-      line.Length = static_cast<size_t>(reader.Length);
-      line.Offset = reader.RecordStart;
-      line.Number = reader.LineCount;
-      if (reader.LineCut) {
+      line.Text = read.Text;
+      line.Length = read.Length;
+      line.Offset = read.Offset;
+      line.Number = read.Number;
+      if (read.Cut) {
         if (reading.ReportMalformed)
           ReportLineError(run, line.View().substr(0, kShownLongLine), list.CurrentFile, line.Number, kInvalidLine);
-        continue;
+        return true;
       }
-      line.Included = parser.ParseLine(line.Text);
+      line.Included = parser.ResolveLine(lexed);
       line.Malformed = !line.Included && parser.State().Status != kParseFine;
       if (line.Malformed && reading.ReportMalformed)
         ReportLineError(run, line.Text, list.CurrentFile, line.Number, parser.State().Status);
-      if (reading.OnLine && reading.OnLine(parser, line) == AfterLine::Stop) {
-        stopped = true;
-        break;
-      }
-    }
+      return !(reading.OnLine && reading.OnLine(parser, line) == AfterLine::Stop);
+    });
     NodelistHeader header = NodelistHeaderOf(reader);
     reader.Close(false);
     if (!stopped && header.CrcActive && header.RunningCrc != header.StatedCrc) {

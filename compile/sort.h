@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,14 +79,23 @@ inline constexpr int kMergeWays = 10;
 
 // Sorts `count` records of sortSpec.RecordSize bytes at `base` in place: a
 // quicksort with a median of three, which gathers the records equal to the
-// pivot beside it and never visits them again. Not stable.
+// pivot beside it and never visits them again, and heap sorts a part that
+// lies deeper than RunSortDepthLimit. Not stable.
 void RunSort(uint8_t* base, int32_t count, const SortSpec& sortSpec);
+// The bound RunSort puts on its partitions: 2 log2(count), past which a part
+// is heap sorted, so that no input costs more than n log n comparisons.
+int RunSortDepthLimit(int32_t count);
+// RunSort with another bound (a negative one: none), to compare with.
+void RunSortWithDepthLimit(uint8_t* base, int32_t count, const SortSpec& sortSpec, int depthLimit);
 
 // One sort: what is sorted, and where its runs go. It must outlive the
 // stream it opens and the merge of that stream's runs.
 class ExternalSort {
  public:
-  ExternalSort(const SortSpec& sortSpec, const SortWork& work) : spec_(sortSpec), work_(&work) {}
+  ExternalSort(const SortSpec& sortSpec, const SortWork& work);
+  ~ExternalSort();
+  ExternalSort(const ExternalSort&) = delete;
+  ExternalSort& operator=(const ExternalSort&) = delete;
 
   const SortSpec& Spec() const { return spec_; }
   const SortWork& Work() const { return *work_; }
@@ -93,6 +103,13 @@ class ExternalSort {
   // Prepares `stream` as the sort stream: a buffer without a file, whose
   // block hook writes each full buffer as one sorted run. The buffer size is
   // for tests; the compilers use the default.
+  //
+  // A full buffer is sorted and written on a thread of its own while the
+  // stream fills again; each run is done before the next one starts, and the
+  // last before Flush returns. The run file is created when its buffer is
+  // full, as without the thread; an error in sorting and writing it shows at
+  // the next full buffer or at Flush, through the stream (and its file name)
+  // as before.
   int OpenStream(BufferedFile& stream, int32_t bufferSize = kSortStreamBuffer) const;
   // The number of runs the stream has written; after the final Flush, the
   // number of runs to merge.
@@ -107,6 +124,9 @@ class ExternalSort {
   // (0 = success). No runs: nothing is created and count is 0.
   int Merge(bool showProgress, bool dropDuplicates, int32_t& count, std::string_view outputName, int runCount) const;
 
+  // A stream's run being sorted and written.
+  struct RunJob;
+
  private:
   friend struct SortRunLog;
   SortSpec spec_;
@@ -114,6 +134,9 @@ class ExternalSort {
   // The size of each run as it was written (those of this sort's stream and
   // of its merge passes).
   mutable std::vector<int64_t> runBytes_;
+  // The run writers of the streams opened; each joins its thread when the
+  // sort goes away, on every way out.
+  mutable std::vector<std::unique_ptr<RunJob>> jobs_;
 };
 
 // Deletes every "$ME$*.*" of the work directory. Then, with checkTargets,

@@ -124,11 +124,42 @@ int64_t FreeForInputs() {
 // Picks the slot with the smallest current record, of equal records the one
 // in the lower slot: a tournament over the slots, so that taking a record
 // costs one comparison per level instead of one per input.
+// The first eight bytes of a record's key, in the order of the comparison,
+// when the comparison has them: records whose prefixes differ are ordered
+// by the prefixes alone.
+template <class Compare>
+struct KeyPrefix {
+  static constexpr bool kHas = false;
+  static uint64_t Of(const Compare&, const uint8_t*) { return 0; }
+  static bool Decides(const Compare&) { return false; }
+};
+template <>
+struct KeyPrefix<sort_detail::Key64Compare> {
+  static constexpr bool kHas = true;
+  static uint64_t Of(const sort_detail::Key64Compare& c, const uint8_t* r) {
+    return sort_detail::LoadBigEndian64(r + c.Begin);
+  }
+  static bool Decides(const sort_detail::Key64Compare&) { return true; }
+};
+template <>
+struct KeyPrefix<sort_detail::RangeCompare> {
+  static constexpr bool kHas = true;
+  static uint64_t Of(const sort_detail::RangeCompare& c, const uint8_t* r) {
+    return sort_detail::LoadBigEndian64(r + c.Ranges[0].Begin);
+  }
+  // Only a first range of at least eight bytes makes the prefix its start.
+  static bool Decides(const sort_detail::RangeCompare& c) {
+    return c.Count > 0 && c.Ranges[0].End - c.Ranges[0].Begin >= 8;
+  }
+};
+
 template <class Compare>
 class Tournament {
  public:
-  Tournament(PassInputs& in, const Compare& compare) : in_(in), compare_(compare) {
+  Tournament(PassInputs& in, const Compare& compare)
+      : in_(in), compare_(compare), prefixed_(KeyPrefix<Compare>::kHas && KeyPrefix<Compare>::Decides(compare)) {
     while (leaves_ < in.Open) leaves_ *= 2;
+    for (int i = 0; i < in.Open; ++i) TakePrefix(i);
     for (int i = 0; i < leaves_; ++i) node_[static_cast<size_t>(leaves_ + i)] = static_cast<int8_t>(i);
     for (int n = leaves_ - 1; n >= 1; --n) Decide(n);
   }
@@ -137,10 +168,14 @@ class Tournament {
 
   // The slot's record changed, or the slot was given another run or none.
   void Replay(int slot) {
+    if (slot < in_.Open) TakePrefix(slot);
     for (int n = (leaves_ + slot) / 2; n >= 1; n /= 2) Decide(n);
   }
 
  private:
+  void TakePrefix(int slot) {
+    if (prefixed_) prefix_[static_cast<size_t>(slot)] = KeyPrefix<Compare>::Of(compare_, in_.Slot[static_cast<size_t>(slot)]->Data);
+  }
   void Decide(int n) {
     const int a = node_[static_cast<size_t>(2 * n)], b = node_[static_cast<size_t>(2 * n + 1)];
     node_[static_cast<size_t>(n)] = static_cast<int8_t>(Better(a, b));
@@ -149,15 +184,35 @@ class Tournament {
   int Better(int a, int b) const {
     if (b >= in_.Open) return a;
     if (a >= in_.Open) return b;
+    if (prefixed_) {
+      const uint64_t x = prefix_[static_cast<size_t>(a)], y = prefix_[static_cast<size_t>(b)];
+      if (x != y) return x < y ? a : b;
+    }
     const int c = compare_(in_.Slot[static_cast<size_t>(a)]->Data, in_.Slot[static_cast<size_t>(b)]->Data);
     return c < 0 ? a : c > 0 ? b : std::min(a, b);
   }
 
   PassInputs& in_;
   const Compare& compare_;
+  const bool prefixed_;
   int leaves_ = 2;
   std::array<int8_t, 4 * kMergeWays> node_{};
+  std::array<uint64_t, kMergeWays> prefix_{};
 };
+
+// out.Write for a record that fits the output buffer, done here: the merges
+// write millions of records. The output has no progress hook (the merge
+// shows its own progress).
+int AppendRecord(BufferedFile& out, const uint8_t* record, int32_t size) {
+  if (out.Progress || out.Pending + size > out.BufferSize || (out.Options & kOptWriting) == 0 || !out.Buffer)
+    return out.Write(record, size);
+  out.RecordStart = out.Position;
+  std::memcpy(out.Cursor, record, static_cast<size_t>(size));
+  out.Cursor += size;
+  out.Position = static_cast<int32_t>(static_cast<uint32_t>(out.Position) + static_cast<uint32_t>(size));
+  out.Pending += size;
+  return 0;
+}
 
 template <class Compare>
 int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const SortSpec& sortSpec,
@@ -174,7 +229,7 @@ int MergeInputs(PassInputs& in, BufferedFile& out, const Compare& compare, const
     if (dropDuplicates && last && compare(last, record) == 0) {
       if (sortSpec.Prefer && sortSpec.Prefer(record, last) < 0) std::memcpy(last, record, static_cast<size_t>(size));
     } else {
-      int rc = out.Write(record, size);
+      int rc = AppendRecord(out, record, size);
       if (rc != 0) return rc;
       last = out.Cursor - size;
       ++written;

@@ -4,7 +4,13 @@
 // while the partition runs and are then moved between the smaller and the
 // larger part, so that lists with many equal keys (one sysop, many nodes) cost
 // no extra passes. The smaller part is sorted by recursion and the larger one
-// by the loop, which keeps the depth logarithmic.
+// by the loop, which keeps the stack logarithmic.
+//
+// Median of three can still be led into splitting off one or two records at a
+// time, which a list made for it would use to stall the compile with n * n
+// comparisons. A part reached after more than 2 log2(n) partitions is heap
+// sorted instead; no ordinary input comes near that depth, and any input that
+// stays above it is sorted exactly as before.
 #include <cstring>
 
 #include "compile/sort.h"
@@ -85,14 +91,44 @@ struct PivotOf<sort_detail::RangeCompare> {
   uint64_t prefix;
 };
 
+// The fallback of a partition that went too deep: in place, n log n
+// comparisons whatever the input.
 template <class Compare, class Swap>
-void QuickSort(uint8_t* base, size_t n, const Compare& compare, const Swap& swap) {
+void HeapSort(uint8_t* base, size_t n, const Compare& compare, const Swap& swap) {
+  const size_t size = swap.Bytes();
+  auto at = [&](size_t i) { return base + i * size; };
+  auto siftDown = [&](size_t root, size_t end) {
+    for (;;) {
+      size_t child = 2 * root + 1;
+      if (child >= end) return;
+      if (child + 1 < end && compare(at(child), at(child + 1)) < 0) ++child;
+      if (compare(at(root), at(child)) >= 0) return;
+      swap(at(root), at(child));
+      root = child;
+    }
+  };
+  for (size_t i = n / 2; i-- > 0;) siftDown(i, n);
+  for (size_t end = n - 1; end > 0; --end) {
+    swap(at(0), at(end));
+    siftDown(0, end);
+  }
+}
+
+// depth: the partitions still allowed on the way down to this part; none
+// left, the part is heap sorted. A negative depth has no limit.
+template <class Compare, class Swap>
+void QuickSort(uint8_t* base, size_t n, const Compare& compare, const Swap& swap, int depth) {
   const size_t size = swap.Bytes();
   for (;;) {
     if (n <= 2) {
       if (n == 2 && compare(base, base + size) > 0) swap(base, base + size);
       return;
     }
+    if (n > 3 && depth == 0) {
+      HeapSort(base, n, compare, swap);
+      return;
+    }
+    if (depth > 0) --depth;
     uint8_t* first = base;
     uint8_t* middle = base + (n / 2) * size;
     uint8_t* last = base + (n - 1) * size;
@@ -144,39 +180,52 @@ void QuickSort(uint8_t* base, size_t n, const Compare& compare, const Swap& swap
     size_t below = static_cast<size_t>(lo - first) / size - equal;
     size_t above = n - static_cast<size_t>(lo - first) / size;
     if (below < above) {
-      QuickSort(base, below, compare, swap);
+      QuickSort(base, below, compare, swap, depth);
       base = lo;
       n = above;
     } else {
-      QuickSort(lo, above, compare, swap);
+      QuickSort(lo, above, compare, swap, depth);
       n = below;
     }
   }
 }
 
 template <class Compare>
-void SortWithSwap(uint8_t* base, size_t n, size_t size, const Compare& compare) {
+void SortWithSwap(uint8_t* base, size_t n, size_t size, const Compare& compare, int depth) {
   switch (size) {
     case 16:
-      return QuickSort(base, n, compare, FixedSwap<16>{});
+      return QuickSort(base, n, compare, FixedSwap<16>{}, depth);
     case 32:
-      return QuickSort(base, n, compare, FixedSwap<32>{});
+      return QuickSort(base, n, compare, FixedSwap<32>{}, depth);
     case 48:
-      return QuickSort(base, n, compare, FixedSwap<48>{});
+      return QuickSort(base, n, compare, FixedSwap<48>{}, depth);
     case 64:
-      return QuickSort(base, n, compare, FixedSwap<64>{});
+      return QuickSort(base, n, compare, FixedSwap<64>{}, depth);
     default:
-      return QuickSort(base, n, compare, AnySwap{size});
+      return QuickSort(base, n, compare, AnySwap{size}, depth);
   }
 }
 
 }  // namespace
 
-void RunSort(uint8_t* base, int32_t count, const SortSpec& sortSpec) {
+int RunSortDepthLimit(int32_t count) {
+  int log2 = 0;
+  while (count > 1) {
+    count /= 2;
+    ++log2;
+  }
+  return 2 * log2;
+}
+
+void RunSortWithDepthLimit(uint8_t* base, int32_t count, const SortSpec& sortSpec, int depthLimit) {
   if (count < 2 || sortSpec.RecordSize <= 0) return;
   sort_detail::WithComparison(sortSpec, [&](auto compare) {
-    SortWithSwap(base, static_cast<size_t>(count), static_cast<size_t>(sortSpec.RecordSize), compare);
+    SortWithSwap(base, static_cast<size_t>(count), static_cast<size_t>(sortSpec.RecordSize), compare, depthLimit);
   });
+}
+
+void RunSort(uint8_t* base, int32_t count, const SortSpec& sortSpec) {
+  RunSortWithDepthLimit(base, count, sortSpec, RunSortDepthLimit(count));
 }
 
 }  // namespace tx

@@ -1,18 +1,61 @@
 // The sort stream: a buffer without a file whose block hook turns every full
 // buffer into one sorted run file.
+//
+// Sorting a run and writing it take as long as filling a good part of the
+// next one, so a full buffer is copied aside and sorted and written on a
+// thread while the compiler goes on writing records. The run's file is
+// created before the copy is handed over, in the order and under the name
+// the stream has without the thread.
+#include <thread>
+#include <vector>
+
 #include "common/errors.h"
 #include "compile/sort.h"
 #include "compile/sort_run_log.h"
 #include "platform/files.h"
 
 namespace tx {
+
+struct ExternalSort::RunJob {
+  explicit RunJob(const ExternalSort& sort) : Sort(sort) {}
+  ~RunJob() { Finish(); }
+
+  // Sorts `block` into the copy and writes it to `file` on a thread.
+  void Start(const uint8_t* block, int32_t length, plat::File&& file) {
+    Block.assign(block, block + length);
+    File = std::move(file);
+    Thread = std::thread([this] {
+      const SortSpec& sortSpec = Sort.Spec();
+      const auto length = static_cast<int32_t>(Block.size());
+      if (sortSpec.RecordSize > 0) RunSort(Block.data(), length / sortSpec.RecordSize, sortSpec);
+      Error = plat::Write(File, Block.data(), Block.size());
+      const int closed = plat::Close(File);
+      if (Error == 0) Error = closed;
+    });
+  }
+  // Waits for the run in hand, if any; its error or 0.
+  int Finish() {
+    if (!Thread.joinable()) return 0;
+    Thread.join();
+    const int error = Error;
+    Error = 0;
+    return error;
+  }
+
+  const ExternalSort& Sort;
+  std::vector<uint8_t> Block;
+  plat::File File;
+  std::thread Thread;
+  int Error = 0;
+};
+
 namespace {
 
 // The stream's HookState.
 struct RunState {
   int32_t Runs;  // runs written so far
   int32_t Reserved;
-  const ExternalSort* Sort;
+  ExternalSort::RunJob* Job;
 };
 static_assert(sizeof(RunState) <= 16);
 
@@ -32,16 +75,25 @@ int BindWorkFile(BufferedFile& file, std::string_view path) {
 
 int WriteRun(BufferedFile& stream) {
   const int32_t length = stream.Length;
-  if (length <= 0) return 0;
   uint8_t* const block = stream.Data;
   RunState& state = stream.State<RunState>();
+  ExternalSort::RunJob& job = *state.Job;
+
+  // The run before this one must be on disk first; its error is reported
+  // while the stream still bears its name.
+  int rc = job.Finish();
+  if (rc != 0) {
+    --state.Runs;
+    return rc;
+  }
+  if (length <= 0) return 0;
 
   if (stream.IsOpen()) {
-    int rc = plat::Close(stream.PlatformFile());
+    rc = plat::Close(stream.PlatformFile());
     if (rc != 0) return rc;
   }
-  const ExternalSort& sort = *state.Sort;
-  int rc = BindWorkFile(stream, sort.Work().RunFileName(state.Runs));
+  const ExternalSort& sort = job.Sort;
+  rc = BindWorkFile(stream, sort.Work().RunFileName(state.Runs));
   stream.Hook = WriteRun;
   // Reopen starts the object afresh; the block being moved is still the
   // buffer's content.
@@ -49,16 +101,25 @@ int WriteRun(BufferedFile& stream) {
   stream.Length = length;
   if (rc != 0) return rc;
 
-  const SortSpec& sortSpec = sort.Spec();
-  if (sortSpec.RecordSize > 0) RunSort(block, length / sortSpec.RecordSize, sortSpec);
-  rc = stream.WriteDirect(block, length);
-  if (rc != 0) return rc;
   SortRunLog::Note(sort, state.Runs, length);
+  job.Start(block, length, std::move(stream.PlatformFile()));
   ++state.Runs;
+  // A flush ends with everything on disk: the last run is waited for.
+  if ((stream.Options & kOptFlushing) != 0) {
+    rc = job.Finish();
+    if (rc != 0) {
+      --state.Runs;
+      return rc;
+    }
+  }
   return 0;
 }
 
 }  // namespace
+
+ExternalSort::ExternalSort(const SortSpec& sortSpec, const SortWork& work) : spec_(sortSpec), work_(&work) {}
+
+ExternalSort::~ExternalSort() = default;
 
 int ExternalSort::OpenStream(BufferedFile& stream, int32_t bufferSize) const {
   const SortSpec& sortSpec = spec_;
@@ -66,8 +127,9 @@ int ExternalSort::OpenStream(BufferedFile& stream, int32_t bufferSize) const {
   if (sortSpec.RecordSize <= 0 || sortSpec.RecordSize > bufferSize) return GetFileErrorHandler()(kErrBufferTooSmall, "");
   int rc = stream.Open("", kModeWrite | kModeDenyNone, bufferSize);
   if (rc != 0) return rc;
+  jobs_.push_back(std::make_unique<RunJob>(*this));
   stream.Hook = WriteRun;
-  stream.State<RunState>() = RunState{0, 0, this};
+  stream.State<RunState>() = RunState{0, 0, jobs_.back().get()};
   runBytes_.clear();
   return 0;
 }

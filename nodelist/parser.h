@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,124 +26,10 @@
 #include "common/run_report.h"
 #include "config/configuration.h"
 #include "nodelist/compile_counters.h"
+#include "nodelist/lexed_line.h"
+#include "nodelist/node_record.h"
 
 namespace tx {
-
-enum EntryKind : uint8_t {
-  kEntryIgnored = 0,  // a Region line of a POINTS24 list
-  kEntryNode = 1,
-  kEntryZone = 2,
-  kEntryRegion = 3,
-  kEntryHost = 4,
-  kEntryHub = 5,
-  kEntryPvt = 6,
-  kEntryHold = 7,
-  kEntryDown = 8,
-  kEntryBoss = 9,  // start of a point section; never an entry of its own
-  kEntryPoint = 10,
-  kEntryHoldPoint = 11,
-  kEntryDownPoint = 12,
-  kEntryPvtPoint = 13,
-};
-inline constexpr int kEntryKinds = 14;
-
-enum ParseStatus : uint8_t {
-  kParseFine = 0,  // also: silently skipped
-  kInvalidLine = 2,
-  kInvalidKeyword = 3,
-  kInvalidAddress = 4,
-  kInvalidBaudrate = 5,
-};
-
-// A text of at most N characters with its length, always zero-terminated.
-// Fixed storage: the parser runs over millions of lines without allocating.
-template <size_t N>
-struct FixedText {
-  static constexpr size_t kCapacity = N;
-  uint32_t Length = 0;
-  char Text[N + 1] = {};
-
-  std::string_view View() const { return {Text, Length}; }
-  bool Empty() const { return Length == 0; }
-  void Clear() {
-    Length = 0;
-    Text[0] = 0;
-  }
-  // Longer texts are cut at N characters.
-  void Assign(std::string_view text) {
-    Length = 0;
-    Append(text);
-  }
-  void Append(std::string_view text) {
-    size_t room = N - Length;
-    size_t n = text.size() < room ? text.size() : room;
-    if (n != 0) std::memcpy(Text + Length, text.data(), n);
-    Length += static_cast<uint32_t>(n);
-    Text[Length] = 0;
-  }
-};
-
-inline constexpr size_t kEntryTextLength = 63;
-inline constexpr size_t kFlagTextLength = 31;
-inline constexpr int kFlagSlots = 32;
-inline constexpr int kContextLevels = 6;
-inline constexpr size_t kLineBufferLength = 511;
-inline constexpr size_t kPointLineLength = 255;
-
-using EntryText = FixedText<kEntryTextLength>;
-using FlagText = FixedText<kFlagTextLength>;
-
-// Everything of a parsed entry but its flag texts.
-struct NodeFields {
-  EntryText SortName;    // sysop name as a sort key, last name first
-  EntryText DialString;  // phone after dial translation
-  EntryText Password;    // from a node-table override
-  EntryText SystemName;
-  EntryText Location;
-  EntryText Sysop;
-  EntryText Phone;
-  uint16_t Baud = 9600;
-  uint16_t Cost = 0;
-  uint16_t MsgFee = 0;
-  uint16_t BossNet = 0;   // address of the context entry one level up
-  uint16_t BossNode = 0;
-  uint8_t Kind = kEntryIgnored;
-  uint8_t SysopIsAddress = 0;
-  uint8_t SystemIsAddress = 0;
-  uint8_t Overridden = 0;  // a node-table override replaced the phone or the flags
-  char TimeFlag[2] = {};   // the two letters of the last "T" time flag
-  uint16_t UserFlagsSeen = 0;
-  uint8_t Level = 0;       // 0 point, 1 node, 2 hub, 3 host, 4 region, 5 zone
-  std::array<uint16_t, kFlagSlots> FlagCodes{};  // zero-terminated when fewer
-  uint16_t Zone = 0;
-  uint16_t Net = 0;
-  uint16_t Node = 0;
-  uint16_t Point = 0;
-};
-
-// The parsed form of one list line, as every index writer reads it.
-//
-// The flag texts are most of the record's size and most lines use a few of
-// them, so copies and clears touch only the slots below FlagSlots; every slot
-// from FlagSlots on is empty.
-struct NodeRecord : NodeFields {
-  std::array<FlagText, kFlagSlots> Flags{};  // in line order; empty slots possible
-  uint8_t FlagSlots = 0;
-
-  void ClearFlags() {
-    for (int i = 0; i < FlagSlots; ++i) Flags[i].Clear();
-    FlagSlots = 0;
-  }
-  void CopyFlagsFrom(const NodeRecord& other) {
-    for (int i = 0; i < other.FlagSlots; ++i) Flags[i] = other.Flags[i];
-    for (int i = other.FlagSlots; i < FlagSlots; ++i) Flags[i].Clear();
-    FlagSlots = other.FlagSlots;
-  }
-  void AssignFrom(const NodeRecord& other) {
-    static_cast<NodeFields&>(*this) = other;
-    CopyFlagsFrom(other);
-  }
-};
 
 // What the parser keeps beside the record from line to line of one list.
 struct ParserState {
@@ -155,7 +42,10 @@ struct ParserState {
   uint16_t CurrentHub = 0;
   // Zone, net, node and point, each left-aligned in a column of 5.
   char AddressText[21] = {};
-  // Context levels 1 to 6 at indexes 0 to 5.
+  // Context levels 1 to 6 at indexes 0 to 5. A level keeps of its entry what
+  // the entries below read: the address words and, with UseRouting, the
+  // system name, location, phone, dial string, baud rate, cost, fee, flag
+  // codes and (when it has a phone) the flags.
   std::array<NodeRecord, kContextLevels> Context{};
 };
 
@@ -178,6 +68,19 @@ class EntryStep {
   // The entry as parsed (the step may raise what its format derives, such as
   // the baud rate); false keeps it out of the index.
   virtual bool Take(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark) = 0;
+
+  // Optional: the part of the step that needs nothing but the line's own
+  // fields, done when the line is lexed (possibly on another thread, so it
+  // must not change the step). It writes at most kPreparedBytes to `out` and
+  // returns how many; they come back to TakePrepared with the same line.
+  static constexpr size_t kPreparedBytes = sizeof(LexedLine::Prepared);
+  virtual size_t Prepare(const NodeRecord& lexed, uint8_t* out) const { return 0; }
+  // Take, with what Prepare gave for this line (nothing for lines it did not
+  // see, such as user-list lines).
+  virtual bool TakePrepared(NodeRecord& entry, uint16_t currentHub, uint8_t excludeMark,
+                            std::span<const uint8_t> prepared) {
+    return Take(entry, currentHub, excludeMark);
+  }
 };
 
 class NodelistParser {
@@ -203,6 +106,16 @@ class NodelistParser {
   // the entry belongs in the index; after false, Status tells a malformed line
   // (non-zero) from a skipped one (zero).
   bool ParseLine(const char* line);
+
+  // ParseLine in its two steps, for readers that lex lines ahead of time or
+  // on other threads. LexLine reads nothing but the line, the list kind and
+  // the target of the current compilation (and changes nothing of the
+  // parser), so any number of threads may call it at once, each with a cache
+  // of its own, while no list is started and no compilation begun.
+  // ResolveLine then takes the lexed lines in list order and answers as
+  // ParseLine does; it may change the lexed line.
+  void LexLine(const char* line, LexedLine& lexed, LexWorkspace& workspace) const;
+  bool ResolveLine(LexedLine& lexed);
 
   // Fills the record (and through the entry step the format's record) with the fixed entry
   // that a compilation writes when it included nothing, so that no index is
@@ -245,20 +158,26 @@ class NodelistParser {
   void BuildKeywordTables();
   const KeywordRow* FindKeyword(int table, uint16_t code) const;
   const KeywordRow* LookUpKeyword(uint16_t code) const;
+  // The keyword table of the list kind in force.
+  int ListTable() const;
   void ResetList(uint16_t listKind, uint16_t defaultZone);
-  void ClearRecordKeepingAddress();
+  void TakeLexedRecord(const LexedLine& lexed);
 
-  bool CleanLine(const char* line);
+  void LexFields(LexedLine& lexed, LexWorkspace& workspace) const;
+  void LexFlags(const CleanedLine& clean, NodeRecord& record, size_t pos) const;
+  // upperCased: the sysop field was read in upper case already.
+  void SysopForms(NodeRecord& record, bool upperCased = false) const;
+
   bool Fail(uint8_t status);
-  bool ParseFields();
-  bool ParseBossLine(size_t pos);
-  void ParseFlags(size_t pos);
+  bool ResolveFields(LexedLine& lexed);
+  bool ResolveBossLine(const LexedLine& lexed);
   bool ScanHostFlags();
-  bool ParseUserLine();
-  void SysopForms();
+  bool ParseUserLine(const LexedLine& lexed);
   void ApplyNodeTable();
   void TakeOverrideFlagCodes();
-  void DialAndFlags();
+  void DialAndFlags(const LexedLine& lexed);
+  // The dial string, cost and fee of the record's phone.
+  void Dial(NodeRecord& record) const;
   void ApplyContext();
   bool Decide(bool answer);
 
@@ -266,6 +185,7 @@ class NodelistParser {
   CompileCounters* counters_;
   uint16_t target_ = 0;
   char separator_[4] = {};
+  size_t separatorLength_ = 0;
   uint8_t defaultExclusion_ = 0;
   uint16_t listKind_ = kListNodelist;
 
@@ -280,11 +200,20 @@ class NodelistParser {
   ParserState state_;
   ZoneStatistics zones_;
 
-  char line_[kLineBufferLength + 1] = {};
-  size_t lineLength_ = 0;
-  size_t leadingSkipped_ = 0;  // characters dropped in front of the cleaned line
-
   EntryStep* step_ = nullptr;
+
+  // ParseLine's own lexed line and lexing state, and the flag codes of the
+  // lines whose codes are found when they are resolved: some 40 KB, kept off
+  // the stack that holds the parser.
+  struct OwnLexing {
+    LexedLine Lexed;
+    LexWorkspace Workspace;
+    FlagCodeCache Codes;
+  };
+  std::unique_ptr<OwnLexing> own_;
+
+  // The numbers AddressText holds now (-1: the column is not written yet).
+  std::array<int32_t, 4> addressColumns_ = {-1, -1, -1, -1};
 
   char pointLine_[kPointLineLength + 1] = {};
 };

@@ -21,7 +21,7 @@ void NodelistParser::ApplyContext() {
     }
     record_.Baud = 9600;
     record_.ClearFlags();
-    std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
+    std::memset(record_.FlagCodes.data(), 0, sizeof record_.FlagCodes);
     TakeOverrideFlagCodes();
   }
 
@@ -45,12 +45,37 @@ void NodelistParser::ApplyContext() {
       record_.MsgFee = parent.MsgFee;
       record_.CopyFlagsFrom(parent);
       record_.FlagCodes = parent.FlagCodes;
-      record_.Phone = parent.Phone;
-      record_.DialString = parent.DialString;
+      record_.Phone.CopyFrom(parent.Phone);
+      record_.DialString.CopyFrom(parent.DialString);
     }
   }
 
-  for (int l = level; l >= 1; --l) state_.Context[l - 1].AssignFrom(record_);
+  // The entries below read of a level only its address and, with routing,
+  // what they may take over: only that is kept, instead of a copy of the
+  // whole record.
+  for (int l = level; l >= 1; --l) {
+    NodeRecord& saved = state_.Context[l - 1];
+    saved.Zone = record_.Zone;
+    saved.Net = record_.Net;
+    saved.Node = record_.Node;
+    saved.Point = record_.Point;
+    if (cfg_->UseRouting == 0) continue;
+    saved.SystemName.CopyFrom(record_.SystemName);
+    saved.SystemIsAddress = record_.SystemIsAddress;
+    saved.Location.CopyFrom(record_.Location);
+    saved.Phone.CopyFrom(record_.Phone);
+    saved.DialString.CopyFrom(record_.DialString);
+    saved.Baud = record_.Baud;
+    saved.Cost = record_.Cost;
+    saved.MsgFee = record_.MsgFee;
+    saved.FlagCodes = record_.FlagCodes;
+    // The flags only matter to an entry without a phone of its own, which
+    // takes them from a parent with one.
+    if (!record_.Phone.Empty())
+      saved.CopyFlagsFrom(record_);
+    else
+      saved.ClearFlags();
+  }
 }
 
 }  // namespace tx

@@ -1,4 +1,7 @@
 // Flag codes, zone statistics and the dial translation of the phone.
+#include <algorithm>
+#include <cstring>
+
 #include "common/crc16.h"
 #include "nodelist/parser.h"
 
@@ -12,22 +15,40 @@ bool ValidPosition(int32_t position, const DialTableData& table) {
 
 }  // namespace
 
-void NodelistParser::DialAndFlags() {
+void NodelistParser::DialAndFlags(const LexedLine& lexed) {
   // The line's own codes go over the first entries; codes an override supplied
   // beyond them stay. Slots the host-flag scan emptied are passed over, so
   // that the flags after them still count.
-  int codes = 0;
-  for (const FlagText& flag : record_.Flags) {
-    if (!flag.Empty()) record_.FlagCodes[codes++] = KeywordCode(flag.View());
+  if (lexed.LineCodesValid) {
+    if (override_ == nullptr || override_->FlagHashes.empty()) {
+      // Nothing beyond them: the codes (zero after the last) in one block,
+      // which the reads of the record soon after can take straight from it.
+      std::memcpy(record_.FlagCodes.data(), lexed.LineCodes.data(), sizeof record_.FlagCodes);
+    } else {
+      std::copy_n(lexed.LineCodes.begin(), lexed.LineCodeCount, record_.FlagCodes.begin());
+    }
+  } else {
+    int codes = 0;
+    for (int i = 0; i < record_.FlagSlots; ++i) {
+      const FlagText& flag = record_.Flags[static_cast<size_t>(i)];
+      if (!flag.Empty()) record_.FlagCodes[static_cast<size_t>(codes++)] = own_->Codes.Code(flag);
+    }
   }
 
   if (record_.Zone > zones_.HighestZone) zones_.HighestZone = record_.Zone;
   if (record_.Zone < 256) zones_.ZonesBelow256[record_.Zone / 8] |= static_cast<uint8_t>(1u << (record_.Zone % 8));
 
-  std::string_view phone = record_.Phone.View();
+  // The dial string of the line's own phone was found when the line was
+  // lexed; an override's phone is translated here.
+  if (lexed.DialReady && (override_ == nullptr || override_->Phone.empty())) return;
+  Dial(record_);
+}
+
+void NodelistParser::Dial(NodeRecord& record) const {
+  std::string_view phone = record.Phone.View();
   if (phone.empty()) {
-    record_.DialString.Clear();
-    record_.Cost = record_.MsgFee = 0;
+    record.DialString.Clear();
+    record.Cost = record.MsgFee = 0;
     return;
   }
 
@@ -60,18 +81,18 @@ void NodelistParser::DialAndFlags() {
     if (cost == nullptr) cost = &fallback;
   }
 
-  record_.Cost = cost != nullptr ? static_cast<uint16_t>(cost->Cost) : 0;
-  record_.MsgFee = cost != nullptr ? static_cast<uint16_t>(cost->Fee) : 0;
-  record_.DialString.Clear();
+  record.Cost = cost != nullptr ? static_cast<uint16_t>(cost->Cost) : 0;
+  record.MsgFee = cost != nullptr ? static_cast<uint16_t>(cost->Fee) : 0;
+  record.DialString.Clear();
   if (dial == nullptr) {
-    record_.DialString.Assign(phone);
+    record.DialString.Assign(phone);
     return;
   }
   size_t matched = dial->Pattern.size() <= phone.size() && phone.substr(0, dial->Pattern.size()) == dial->Pattern
                        ? dial->Pattern.size()
                        : 0;
-  record_.DialString.Assign(dial->Replacement);
-  record_.DialString.Append(phone.substr(matched));
+  record.DialString.Assign(dial->Replacement);
+  record.DialString.Append(phone.substr(matched));
 }
 
 }  // namespace tx

@@ -1,62 +1,14 @@
-// Cleaning a line and reading the fields of nodelist and point-list lines.
+// Resolving the fields of nodelist and point-list lines: the keyword row in
+// the context of the lines above, the address words, and the host flags of
+// DK-POINT lists.
 #include <cstring>
 
-#include "common/crc16.h"
+#include "nodelist/address_scan.h"
 #include "nodelist/parser.h"
 
 namespace tx {
 
 namespace {
-
-constexpr uint16_t kPhoneTargets = kTargetV7 | kTargetFd;
-
-bool IsBlank(unsigned char c) { return c <= ' ' || c == '_'; }
-
-// An unsigned decimal number of at least one digit and at most 65535.
-bool ScanNumber(const char* s, size_t& pos, size_t end, uint16_t& value) {
-  uint32_t v = 0;
-  size_t start = pos;
-  while (pos < end && s[pos] >= '0' && s[pos] <= '9') {
-    v = v * 10 + static_cast<uint32_t>(s[pos] - '0');
-    if (v > 0xFFFF) return false;
-    ++pos;
-  }
-  value = static_cast<uint16_t>(v);
-  return pos > start;
-}
-
-struct Address {
-  bool ZoneGiven = false;
-  uint16_t Zone = 0, Net = 0, Node = 0, Point = 0;
-};
-
-// An address with optional zone and point, [zone:]net/node[.point], as point
-// lists name their bosses; the node and the point end at `stop` (passed over)
-// or at the end.
-bool ScanBossAddress(const char* s, size_t& pos, size_t end, char stop, Address& a) {
-  uint16_t first = 0;
-  if (!ScanNumber(s, pos, end, first)) return false;
-  if (pos < end && s[pos] == ':') {
-    a.ZoneGiven = true;
-    a.Zone = first;
-    ++pos;
-    if (!ScanNumber(s, pos, end, a.Net)) return false;
-  } else {
-    a.Net = first;
-  }
-  if (pos >= end || s[pos] != '/') return false;
-  ++pos;
-  if (!ScanNumber(s, pos, end, a.Node)) return false;
-  if (pos < end && s[pos] == '.') {
-    ++pos;
-    if (!ScanNumber(s, pos, end, a.Point)) return false;
-  }
-  if (pos < end) {
-    if (s[pos] != stop) return false;
-    ++pos;
-  }
-  return true;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -70,61 +22,18 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-bool NodelistParser::CleanLine(const char* line) {
-  size_t i = 0;
-  while (line[i] != 0 && IsBlank(static_cast<unsigned char>(line[i]))) ++i;
-  leadingSkipped_ = i;
-  size_t n = 0;
-  if (line[i] != ';') {
-    for (; line[i] != 0 && n < kLineBufferLength; ++i) {
-      auto c = static_cast<unsigned char>(line[i]);
-      line_[n++] = IsBlank(c) ? ' ' : static_cast<char>(c);
-    }
-    while (n > 0 && line_[n - 1] == ' ') --n;
-  }
-  line_[n] = 0;
-  lineLength_ = n;
-  return n != 0;
-}
-
-// One text field up to its ",": surrounding spaces dropped, cut at 63
-// characters. False when the line ends before the ",".
-static bool ReadTextField(const char* s, size_t& pos, size_t end, EntryText& out, bool upper, uint8_t* atSign) {
-  const void* comma = std::memchr(s + pos, ',', end - pos);
-  if (comma == nullptr) return false;
-  size_t stop = static_cast<size_t>(static_cast<const char*>(comma) - s);
-  size_t b = pos, e = stop;
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  if (atSign != nullptr && std::memchr(s + b, '@', e - b) != nullptr) *atSign = 1;
-  out.Assign({s + b, e - b});
-  if (upper) {
-    for (uint32_t i = 0; i < out.Length; ++i) {
-      if (out.Text[i] >= 'a' && out.Text[i] <= 'z') out.Text[i] = static_cast<char>(out.Text[i] - 'a' + 'A');
-    }
-  }
-  pos = stop + 1;
-  return true;
-}
-
-bool NodelistParser::ParseFields() {
-  const char* s = line_;
-  const size_t end = lineLength_;
-
-  const void* comma = std::memchr(s, ',', end);
-  if (comma == nullptr) return Fail(kInvalidKeyword);
-  size_t keywordLength = static_cast<size_t>(static_cast<const char*>(comma) - s);
-  const KeywordRow* row = LookUpKeyword(KeywordCode({s, keywordLength}));
+bool NodelistParser::ResolveFields(LexedLine& lexed) {
+  // A line without a comma has no keyword.
+  if (lexed.Stage == LexStage::Keyword && lexed.Status == kInvalidKeyword) return Fail(kInvalidKeyword);
+  const KeywordRow* row = LookUpKeyword(lexed.KeywordCode);
   if (row == nullptr) return Fail(kInvalidKeyword);
   row_ = *row;
   if (row_.Kind == kEntryIgnored) return false;
-  size_t pos = keywordLength + 1;
-  if (row_.Kind == kEntryBoss) return ParseBossLine(pos);
+  if (row_.Kind == kEntryBoss) return ResolveBossLine(lexed);
   if (row_.Kind >= kEntryNode && row_.Kind <= kEntryDown) state_.InBoss = false;
 
-  uint16_t number = 0;
-  if (!ScanNumber(s, pos, end, number) || pos >= end || s[pos] != ',') return Fail(kInvalidAddress);
-  ++pos;
+  if (lexed.Stage != LexStage::Fields) return Fail(kInvalidAddress);
+  const uint16_t number = lexed.Number;
   switch (row_.Number) {
     case Sets::ZoneAndNet:
       record_.Zone = record_.Net = number;
@@ -146,67 +55,33 @@ bool NodelistParser::ParseFields() {
   }
   record_.Kind = row_.Kind;
   record_.Level = row_.Level;
-  state_.SystemFieldOffset = static_cast<uint32_t>(leadingSkipped_ + pos);
+  state_.SystemFieldOffset = lexed.SystemFieldOffset;
 
   if (row_.Number == Sets::NodeThenAddress) {
-    Address boss;
-    if (!ScanBossAddress(s, pos, end, ',', boss)) return Fail(kInvalidAddress);
-    if (boss.ZoneGiven) record_.Zone = boss.Zone;
-    record_.Net = boss.Net;
-    record_.Node = boss.Node;
-    record_.Point = boss.Point;
+    // The boss address, unless the lexer stopped at it.
+    if (!lexed.AddressRead) return Fail(kInvalidAddress);
+    if (lexed.AddressHasZone) record_.Zone = lexed.AddressWords[0];
+    record_.Net = lexed.AddressWords[1];
+    record_.Node = lexed.AddressWords[2];
+    record_.Point = lexed.AddressWords[3];
     if (cfg_->Points24Host != 1) ++state_.ExcludeMark;
-  } else if (!ReadTextField(s, pos, end, record_.SystemName, false, &record_.SystemIsAddress)) {
-    return Fail(kInvalidLine);
   }
-  if (!ReadTextField(s, pos, end, record_.Location, false, nullptr)) return Fail(kInvalidLine);
-  if (!ReadTextField(s, pos, end, record_.Sysop, true, &record_.SysopIsAddress)) return Fail(kInvalidLine);
+  if (lexed.Status != kParseFine) return Fail(lexed.Status);
 
-  if ((target_ & kPhoneTargets) != 0 || listKind_ == kListDkPoint) {
-    if (!ReadTextField(s, pos, end, record_.Phone, false, nullptr)) return Fail(kInvalidLine);
-    // "-Unpublished-" and the like: no number to dial.
-    if (record_.Phone.Length != 0 && record_.Phone.Text[0] == '-') record_.Phone.Clear();
-
-    uint32_t baud = 0;
-    size_t digits = 0;
-    for (; pos < end && s[pos] != ','; ++pos, ++digits) {
-      if (s[pos] < '0' || s[pos] > '9') return Fail(kInvalidBaudrate);
-      baud = baud * 10 + static_cast<uint32_t>(s[pos] - '0');
-      if (baud > 0xFFFF) return Fail(kInvalidBaudrate);
-    }
-    record_.Baud = digits == 0 ? 9600 : static_cast<uint16_t>(baud);
-    if (pos < end) {
-      ++pos;
-      // No modem runs at an odd speed: followed by flags, such a field is
-      // taken for a damaged line. A trailing comma alone is no flag.
-      if (pos < end && (record_.Baud & 1) != 0) return Fail(kInvalidBaudrate);
-      ParseFlags(pos);
-    }
-
-    if (listKind_ == kListDkPoint && record_.Kind < kEntryPoint) {
-      if (row_.Number == Sets::NodeThenHostFlags && !ScanHostFlags()) return false;
-      if (cfg_->PointsDkHost != 1) ++state_.ExcludeMark;
-    }
+  if (listKind_ == kListDkPoint && record_.Kind < kEntryPoint) {
+    if (row_.Number == Sets::NodeThenHostFlags && !ScanHostFlags()) return false;
+    if (cfg_->PointsDkHost != 1) ++state_.ExcludeMark;
   }
 
   ++counters_->Kind[record_.Kind];
   return true;
 }
 
-bool NodelistParser::ParseBossLine(size_t pos) {
-  const char* s = line_;
-  const size_t end = lineLength_;
-  uint16_t zone = 0, net = 0, node = 0;
-  if (!ScanNumber(s, pos, end, zone) || pos >= end || s[pos] != ':') return Fail(kInvalidAddress);
-  ++pos;
-  if (!ScanNumber(s, pos, end, net) || pos >= end || s[pos] != '/') return Fail(kInvalidAddress);
-  ++pos;
-  if (!ScanNumber(s, pos, end, node) || (pos < end && s[pos] != ',' && s[pos] != '.')) {
-    return Fail(kInvalidAddress);
-  }
-  record_.Zone = zone;
-  record_.Net = net;
-  record_.Node = node;
+bool NodelistParser::ResolveBossLine(const LexedLine& lexed) {
+  if (lexed.Status != kParseFine) return Fail(lexed.Status);
+  record_.Zone = lexed.AddressWords[0];
+  record_.Net = lexed.AddressWords[1];
+  record_.Node = lexed.AddressWords[2];
   record_.Point = 0;
   record_.Kind = kEntryBoss;
   record_.Level = row_.Level;
@@ -224,9 +99,9 @@ bool NodelistParser::ScanHostFlags() {
     FlagText& flag = record_.Flags[i];
     std::string_view text = flag.View();
     if (StartsWithNoCase(text, "BOSS:")) {
-      Address boss;
+      address_scan::Address boss;
       size_t pos = 5;
-      if (!ScanBossAddress(text.data(), pos, text.size(), '\0', boss) || pos != text.size()) {
+      if (!address_scan::ScanBossAddress(text.data(), pos, text.size(), '\0', boss) || pos != text.size()) {
         return Fail(kInvalidAddress);
       }
       if (boss.ZoneGiven) record_.Zone = boss.Zone;

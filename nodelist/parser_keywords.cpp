@@ -87,10 +87,14 @@ const NodelistParser::KeywordRow* NodelistParser::LookUpKeyword(uint16_t code) c
     // The boss table knows no node-level lines: such a line ends the section
     // and is what the list's own table says it is.
   }
+  return FindKeyword(ListTable(), code);
+}
+
+int NodelistParser::ListTable() const {
   switch (listKind_) {
-    case kListPoints24: return FindKeyword(kPoints24Table, code);
-    case kListDkPoint: return FindKeyword(kDkPointTable, code);
-    default: return FindKeyword(kNodelistTable, code);
+    case kListPoints24: return kPoints24Table;
+    case kListDkPoint: return kDkPointTable;
+    default: return kNodelistTable;
   }
 }
 

@@ -1,5 +1,6 @@
 // The configuration's include, exclude and override entries.
 #include <algorithm>
+#include <cstring>
 
 #include "nodelist/parser.h"
 
@@ -9,13 +10,13 @@ namespace {
 
 // Writes a number left-aligned in a column of five, padded with spaces.
 void WriteColumn(char* column, uint16_t value) {
-  char digits[5];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+  char digits[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const int n = value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+  for (int i = n - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
     value = static_cast<uint16_t>(value / 10);
-  } while (value != 0);
-  for (int i = 0; i < 5; ++i) column[i] = i < n ? digits[n - 1 - i] : ' ';
+  }
+  std::memcpy(column, digits, 5);
 }
 
 // "?" matches any character; "*" or the end of the pattern ends the match.
@@ -32,11 +33,15 @@ bool PatternMatches(std::string_view pattern, const char (&address)[21]) {
 }  // namespace
 
 void NodelistParser::ApplyNodeTable() {
+  // Zone and net change seldom from line to line: only the columns whose
+  // number changed are written again.
   char* text = state_.AddressText;
-  WriteColumn(text, record_.Zone);
-  WriteColumn(text + 5, record_.Net);
-  WriteColumn(text + 10, record_.Node);
-  WriteColumn(text + 15, record_.Point);
+  const uint16_t address[4] = {record_.Zone, record_.Net, record_.Node, record_.Point};
+  for (size_t i = 0; i < 4; ++i) {
+    if (addressColumns_[i] == address[i]) continue;
+    WriteColumn(text + 5 * i, address[i]);
+    addressColumns_[i] = address[i];
+  }
   text[20] = 0;
 
   uint8_t exclude = defaultExclusion_;
@@ -64,7 +69,7 @@ void NodelistParser::ApplyNodeTable() {
 void NodelistParser::TakeOverrideFlagCodes() {
   if (override_ == nullptr || override_->FlagHashes.empty()) return;
   size_t n = std::min<size_t>(override_->FlagHashes.size(), kFlagSlots);
-  std::fill(record_.FlagCodes.begin(), record_.FlagCodes.end(), 0);
+  std::memset(record_.FlagCodes.data(), 0, sizeof record_.FlagCodes);
   std::copy_n(override_->FlagHashes.begin(), n, record_.FlagCodes.begin());
 }
 

@@ -49,8 +49,8 @@ bool EqualsNoCase(std::string_view text, std::string_view upper) {
 
 }  // namespace
 
-bool NodelistParser::ParseUserLine() {
-  std::string_view line(line_, lineLength_);
+bool NodelistParser::ParseUserLine(const LexedLine& lexed) {
+  std::string_view line(lexed.Texts.Bytes + lexed.UserLineOffset, lexed.UserLineLength);
   record_.Baud = 9600;
 
   size_t start = line.size();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -146,6 +147,113 @@ TEST(RunSortTest, ByteRangesCompareUnsigned) {
   EXPECT_EQ(records[8], 0x7F);
   EXPECT_EQ(records[16 + 8], 0x80);
   EXPECT_EQ(records[32 + 8], 0xFF);
+}
+
+}  // namespace
+
+namespace {
+
+// McIlroy's adversary for quicksorts: every record starts as "gas", worth
+// more than any other; when two gas records are compared, one of them is
+// frozen to the next smallest value, chosen so that the pivot candidate stays
+// gas. Sorting with it yields the input on which this very sort partitions
+// worst; that input, sorted again, costs the same comparisons.
+struct Adversary {
+  std::vector<int32_t> Value;
+  int32_t Gas = 0;
+  int32_t Solid = 0;
+  int32_t Candidate = 0;
+  int64_t Comparisons = 0;
+  bool Crafting = false;
+};
+Adversary adversary;
+
+int32_t IndexOf(const uint8_t* record) {
+  int32_t i;
+  std::memcpy(&i, record, sizeof i);
+  return i;
+}
+
+int CompareThroughAdversary(const uint8_t* a, const uint8_t* b) {
+  ++adversary.Comparisons;
+  const int32_t x = IndexOf(a), y = IndexOf(b);
+  auto& v = adversary.Value;
+  if (adversary.Crafting) {
+    if (v[x] == adversary.Gas && v[y] == adversary.Gas) v[x == adversary.Candidate ? x : y] = adversary.Solid++;
+    if (v[x] == adversary.Gas)
+      adversary.Candidate = x;
+    else if (v[y] == adversary.Gas)
+      adversary.Candidate = y;
+  }
+  return (v[x] > v[y]) - (v[x] < v[y]);
+}
+
+// Records of 16 bytes: the record's number, then filler.
+std::vector<uint8_t> NumberedRecords(int32_t n) {
+  std::vector<uint8_t> records(static_cast<size_t>(n) * 16, 0xAB);
+  for (int32_t i = 0; i < n; ++i) std::memcpy(&records[static_cast<size_t>(i) * 16], &i, sizeof i);
+  return records;
+}
+
+// The adversary's input for the sort with `depthLimit`, as values by record.
+std::vector<int32_t> CraftWorstCase(int32_t n, int depthLimit) {
+  adversary = Adversary{};
+  adversary.Gas = n;
+  adversary.Value.assign(static_cast<size_t>(n), n);
+  adversary.Crafting = true;
+  std::vector<uint8_t> records = NumberedRecords(n);
+  tx::RunSortWithDepthLimit(records.data(), n, SortSpec::ByFunction(16, CompareThroughAdversary), depthLimit);
+  adversary.Crafting = false;
+  // Whatever stayed gas is larger than every frozen record, in any order.
+  for (auto& v : adversary.Value)
+    if (v == adversary.Gas) v = adversary.Solid++;
+  return adversary.Value;
+}
+
+// Sorts the crafted values; the comparisons taken, after checking the order.
+int64_t ComparisonsToSort(const std::vector<int32_t>& values, int depthLimit) {
+  const auto n = static_cast<int32_t>(values.size());
+  adversary.Value = values;
+  adversary.Comparisons = 0;
+  std::vector<uint8_t> records = NumberedRecords(n);
+  tx::RunSortWithDepthLimit(records.data(), n, SortSpec::ByFunction(16, CompareThroughAdversary), depthLimit);
+  for (int32_t i = 1; i < n; ++i) {
+    EXPECT_LE(values[static_cast<size_t>(IndexOf(&records[static_cast<size_t>(i - 1) * 16]))],
+              values[static_cast<size_t>(IndexOf(&records[static_cast<size_t>(i) * 16]))])
+        << "record " << i;
+  }
+  return adversary.Comparisons;
+}
+
+TEST(RunSortTest, CraftedWorstCaseSortsInNLogNComparisons) {
+  const int32_t n = 4000;
+  const double nLogN = n * std::log2(static_cast<double>(n));
+  // Against the quicksort without a bound the adversary's input is quadratic...
+  const std::vector<int32_t> unbounded = CraftWorstCase(n, -1);
+  EXPECT_GT(ComparisonsToSort(unbounded, -1), static_cast<int64_t>(n) * n / 8);
+  // ...and against RunSort's own bound it costs n log n, as does the
+  // quadratic input of the unbounded sort: at most 2 log2(n) levels of
+  // partitions of n comparisons each, then a heap sort of 2 n log2(n).
+  const std::vector<int32_t> bounded = CraftWorstCase(n, tx::RunSortDepthLimit(n));
+  EXPECT_LT(ComparisonsToSort(bounded, tx::RunSortDepthLimit(n)), static_cast<int64_t>(5 * nLogN));
+  EXPECT_LT(ComparisonsToSort(unbounded, tx::RunSortDepthLimit(n)), static_cast<int64_t>(5 * nLogN));
+}
+
+TEST(RunSortTest, TheBoundChangesNothingWhereItIsNotReached) {
+  // Random records with many equal keys: the bounded and the unbounded sort
+  // leave them in the same order, equal records included.
+  const SortSpec names = SortSpec::ByBytes(48, {16, 48}, {8, 16});
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    std::vector<uint8_t> records = txtest::RandomRecords(20000, 48, seed);
+    for (size_t i = 0; i < records.size(); ++i)
+      if (i % 48 >= 16 && i % 48 < 24) records[i] %= 3;
+    std::vector<uint8_t> unbounded = records;
+    tx::RunSort(records.data(), 20000, names);
+    tx::RunSortWithDepthLimit(unbounded.data(), 20000, names, -1);
+    EXPECT_EQ(records, unbounded) << "seed " << seed;
+  }
+  EXPECT_EQ(tx::RunSortDepthLimit(87381), 32);
+  EXPECT_EQ(tx::RunSortDepthLimit(2), 2);
 }
 
 }  // namespace

@@ -76,6 +76,23 @@ TEST_F(ParserTest, DataRecordHeaderAndTexts) {
   EXPECT_EQ(r.size(), 22u + 8 + 0 + 6);
 }
 
+TEST_F(ParserTest, TextsTheContextFillsArePackedAsFilled) {
+  // The texts are packed when the line is lexed; a system name or location
+  // that routing takes from the entry above is packed as it ends up.
+  cfg.UseRouting = 1;
+  Start(kTargetV7, kListNodelist, 2);
+  ASSERT_TRUE(Parse("Host,201,NN,AA,Anna,1-2-3,9600"));
+  ASSERT_TRUE(Parse(",1,,,Anna,1-2-3,9600"));
+  auto r = DataRecord();
+  EXPECT_EQ(r[17], 5);  // "-r-NN"
+  EXPECT_EQ(r[18], 4);
+  EXPECT_EQ(r[19], 5);  // "-r-AA"
+  EXPECT_EQ(PackedWords(r), Pack("-r-NNAnna-r-AA"));
+  // Unfilled, the texts packed ahead stand.
+  ASSERT_TRUE(Parse(",2,NA,AN,Anna,1-2-3,9600"));
+  EXPECT_EQ(PackedWords(DataRecord()), Pack("NAAnnaAN"));
+}
+
 TEST_F(ParserTest, KindBitsOfTheNodeFlags) {
   Start(kTargetV7, kListNodelist, 2);
   struct {
@@ -105,6 +122,49 @@ TEST_F(ParserTest, FlagsSetNodeFlagsModemTypeAndRaiseTheBaudRate) {
   EXPECT_EQ(r[14], 0x05);
   EXPECT_EQ(Rec().Baud, 33600);
   EXPECT_EQ(r[21], 33600 / 300);
+}
+
+TEST(FlagCodeCacheTest, GivesTheKeywordCodeOfEveryFlag) {
+  // Short flags come from the cache (also when two texts share a slot),
+  // long ones are summed eight characters at a time; both in any case.
+  tx::FlagCodeCache cache;
+  const std::string letters = "CmXaV32tIna:host.example.org,ITN:60177-uvwxyz0123456789";
+  for (int round = 0; round < 2; ++round) {
+    for (size_t length = 1; length <= tx::kFlagTextLength; ++length) {
+      for (size_t start = 0; start + length <= letters.size(); start += 7) {
+        tx::FlagText flag;
+        flag.Assign(std::string_view(letters).substr(start, length));
+        ASSERT_EQ(cache.Code(flag), tx::KeywordCode(flag.View())) << flag.View();
+      }
+    }
+  }
+}
+
+TEST(V7ModemIndexTest, FindsWhatTheSearchOfTheWholeTableFinds) {
+  // The table's own search: in order, up to an end mark (code 0) or a code
+  // above the one looked for. Tables out of order, with repeated codes and
+  // with an end mark in the middle find no more than that search does.
+  auto search = [](const std::vector<tx::ModemEntry>& table, uint16_t code) -> const tx::ModemEntry* {
+    for (const tx::ModemEntry& entry : table) {
+      if (entry.FlagHash == 0 || entry.FlagHash > code) break;
+      if (entry.FlagHash == code) return &entry;
+    }
+    return nullptr;
+  };
+  const std::vector<std::vector<tx::ModemEntry>> tables = {
+      {},
+      {{10, 1, 0, 0}, {20, 2, 0, 0}, {30, 4, 0, 0}},
+      {{30, 1, 0, 0}, {10, 2, 0, 0}, {40, 4, 0, 0}, {35, 8, 0, 0}},
+      {{10, 1, 0, 0}, {10, 2, 0, 0}, {20, 4, 0, 0}},
+      {{10, 1, 0, 0}, {0, 2, 0, 0}, {20, 4, 0, 0}},
+      {{0xFFFF, 1, 0, 0}, {5, 2, 0, 0}},
+  };
+  for (size_t t = 0; t < tables.size(); ++t) {
+    const tx::V7ModemIndex index(tables[t]);
+    for (uint32_t code = 0; code <= 0xFFFF; ++code)
+      ASSERT_EQ(index.Find(static_cast<uint16_t>(code)), search(tables[t], static_cast<uint16_t>(code)))
+          << "table " << t << " code " << code;
+  }
 }
 
 TEST_F(ParserTest, BaudRateIsCappedByMaxBaud) {
