@@ -9,8 +9,11 @@
 #
 # Nodelists go in pieces of at most 100,000 entries (about 10 MB each): the
 # index types that point into the list files with 24-bit offsets cannot
-# index past 16 MB of one list, and the bench is to measure their work, not
-# their refusals. Needs python3 for the arithmetic and /usr/bin/time.
+# index past 16 MB of one list. Frontdoor copies every list but the main
+# nodelist into FDNET.PVT, which its 24-bit pointers cannot index past 16 MB
+# either: at 1,000,000 entries it reads and parses every list but refuses
+# (and counts) the entries past that mark. Needs python3 for the arithmetic
+# and /usr/bin/time.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
@@ -65,12 +68,16 @@ CFG
     i=$((i + 1))
     take=$((left < piece ? left : piece))
     "$nlgen" nodelist -n "$take" --seed "$i" --date 2024-01-05 --out-dir "$work/SRC" 2>/dev/null
-    mv "$work/SRC/NODELIST.005" "$work/NL/LIST$i.005"
-    echo "NODELIST 7FGDMRT LIST$i" >>"$work/PROG/TARNIX.CFG"
+    # The first piece is the main nodelist (Frontdoor points into it
+    # directly; the others it copies into FDNET.PVT).
+    name=LIST$i
+    [ "$i" = 1 ] && name=NODELIST
+    mv "$work/SRC/NODELIST.005" "$work/NL/$name.005"
+    echo "NODELIST 7FGDMRT $name" >>"$work/PROG/TARNIX.CFG"
     left=$((left - take))
   done
-  "$nlgen" pointlist --form points24 -n $((n / 10)) --nodelist "$work/NL/LIST1.005" -o "$work/NL/POINTS.005" 2>/dev/null
-  "$nlgen" userlist -n $((n / 10)) --nodelist "$work/NL/LIST1.005" -o "$work/NL/USERS.LST" 2>/dev/null
+  "$nlgen" pointlist --form points24 -n $((n / 10)) --nodelist "$work/NL/NODELIST.005" -o "$work/NL/POINTS.005" 2>/dev/null
+  "$nlgen" userlist -n $((n / 10)) --nodelist "$work/NL/NODELIST.005" -o "$work/NL/USERS.LST" 2>/dev/null
   echo "POINTS24 7FGDMRT POINTS" >>"$work/PROG/TARNIX.CFG"
   echo "USERLIST 7FGDMRT USERS.LST" >>"$work/PROG/TARNIX.CFG"
   "$work/PROG/nlsetup" -CONFIG </dev/null >/dev/null

@@ -10,7 +10,7 @@
 # configuration directory: each sysop keeps TARNIX.CFG and TARNIX.BIN in the
 # directory that TARNIX_HOME names.
 
-install(TARGETS tarnix nlsetup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tarnix nlsetup nlquery RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/nlsetup.lng DESTINATION ${TX_DATA_DIR})
 # The help document and its index, once the build makes them: whoever adds
 # them appends them to this property.
@@ -18,7 +18,7 @@ get_property(TX_HELP_FILES GLOBAL PROPERTY TX_HELP_FILES)
 if(TX_HELP_FILES)
   install(FILES ${TX_HELP_FILES} DESTINATION ${TX_DATA_DIR})
 endif()
-install(FILES man/tarnix.1 man/nlsetup.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES man/tarnix.1 man/nlsetup.1 man/nlquery.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES man/tarnix.cfg.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 install(FILES contrib/README DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES contrib/TARNIX.CFG contrib/crontab contrib/tarnix.service contrib/tarnix.timer

@@ -17,7 +17,7 @@ namespace {
 std::string Page(const std::string& name) { return ReadHostFile(SourceDir() + "/man/" + name); }
 
 TEST(ManPages, GroffFindsNothingToWarnAbout) {
-  for (const char* page : {"tarnix.1", "nlsetup.1", "tarnix.cfg.5"}) {
+  for (const char* page : {"tarnix.1", "nlsetup.1", "nlquery.1", "tarnix.cfg.5"}) {
     const std::string path = SourceDir() + "/man/" + page;
     RunResult r = RunProgram({"/bin/sh", "-c", "groff -man -ww -z \"$0\"", path});
     EXPECT_EQ(r.ExitCode, 0) << page << "\n" << r.Output;
