@@ -1,8 +1,8 @@
 // The Frontdoor records built from parsed lines: the name pass over lines
-// split from the input (as the main nodelist and as another list of each
-// list kind), with a node table whose overrides make FDNODE.FDA records, and
-// the name, node and FDX entry records of every included entry. The first
-// input byte chooses the switches.
+// split from the input (as the main nodelist or as another list of one list
+// kind), with a node table whose overrides make FDNODE.FDA records, and the
+// name, node and FDX entry records of every included entry. The first input
+// byte chooses the switches, the second the list kind.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string scratch = fuzzsupport::MapDriveToScratch("fuzz_fd_records");
   static tx::Configuration cfg = MakeConfiguration();
   tx::SetOutput(&discard);
-  if (size == 0) return 0;
+  if (size < 2) return 0;
 
   const uint8_t options = data[0];
   cfg.UseRouting = options & 1;
@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t defaultZone = (options & 0x80) != 0 ? 0 : 2;
 
   std::vector<std::string> lines;
-  std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+  const auto listKind = static_cast<uint16_t>(data[1] & 3);
+  std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
   while (!input.empty()) {
     size_t end = input.find('\n');
     lines.emplace_back(input.substr(0, end));
@@ -133,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::array<tx::BufferedFile, 4> files;
     for (size_t i = 0; i < files.size(); ++i) Check(files[i].Open(kFiles[i], tx::kModeWriteNew, 4096) == 0);
     tx::FdNamePass pass({files[0], files[1], files[2], files[3]}, report);
-    for (uint16_t listKind = tx::kListNodelist; listKind <= tx::kListDkPoint; ++listKind) {
+    {
       pass.BeginList("FUZZ.001", main && listKind == tx::kListNodelist, static_cast<uint8_t>(listKind + 1));
       parser.StartList(listKind, defaultZone);
       int32_t offset = 0, number = 0;
