@@ -34,7 +34,7 @@ void RewriteDescriptIon(RunContext& ctx, DescDir& dir, const DescDir* removals) 
   while (lines.Next()) {
     std::string_view head = lines.Head();
     std::optional<std::string_view> name;
-    if (!head.empty() && head[0] != ' ') name = LineFileName(head, lines.Whole());
+    if (!head.empty() && head[0] != ' ') name = LineFileName(head);
     if (name && IsRemoved(removals, *name)) {
       lines.Skip();
     } else if (DescEntry* entry = name ? FindEntry(dir, *name) : nullptr) {

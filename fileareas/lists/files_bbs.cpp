@@ -31,7 +31,7 @@ void RewriteFilesBbs(RunContext& ctx, DescDir& dir, const DescDir* removals) {
       lines.Copy(out);
       continue;
     }
-    std::optional<std::string_view> name = LineFileName(head, lines.Whole());
+    std::optional<std::string_view> name = LineFileName(head);
     if (name && (IsRemoved(removals, *name) || FindEntry(dir, *name))) {
       lines.Skip();
       dropping = true;

@@ -8,8 +8,6 @@ namespace {
 constexpr uint8_t kCR = 0x0D;
 constexpr uint8_t kLF = 0x0A;
 
-bool IsLineEnd(uint8_t c) { return c == kCR || c == kLF; }
-
 // The first CR or LF in [from, from + n), or nullptr.
 const uint8_t* FindLineEnd(const uint8_t* from, size_t n) {
   const void* cr = std::memchr(from, kCR, n);
@@ -70,12 +68,8 @@ bool LineReader::Next() {
       return error_ == 0;
     }
   }
-  // A line of exactly kHeadLimit bytes still ends here.
-  if (Fill() && IsLineEnd(*at_)) {
-    TakeLineEnd(&end_, nullptr);
-  } else if (error_ == 0 && left_ > 0) {
-    restPending_ = true;
-  }
+  // The rest, its line end included, is copied or skipped later.
+  restPending_ = true;
   return error_ == 0;
 }
 

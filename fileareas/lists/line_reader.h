@@ -25,10 +25,9 @@ class LineReader {
   // Starts the next line; false at the end of the file or on a read error.
   // A line neither copied nor skipped is skipped first.
   bool Next();
-  // Up to kHeadLimit bytes of the line's text, without its line end.
+  // Up to kHeadLimit bytes of the line's text, without its line end: a
+  // file name and what stands before it always fit.
   std::string_view Head() const { return head_; }
-  // Whether Head() is the line's whole text.
-  bool Whole() const { return !restPending_; }
 
   void Copy(ListWriter& out) { Finish(&out); }
   void Skip() { Finish(nullptr); }

@@ -4,10 +4,8 @@
 
 namespace tx {
 
-std::optional<std::string_view> LineFileName(std::string_view head, bool whole) {
-  const size_t space = head.find(' ');
-  if (space == std::string_view::npos && !whole) return std::nullopt;  // the word runs past the head
-  std::string_view word = head.substr(0, space);
+std::optional<std::string_view> LineFileName(std::string_view head) {
+  std::string_view word = head.substr(0, head.find(' '));
   if (word.empty() || word.size() > kMaxNameLength) return std::nullopt;
   return word;
 }

@@ -18,9 +18,9 @@ inline constexpr size_t kMaxNameLength = 12;
 inline constexpr size_t kNameWidth = 13;
 
 // The first word of a line (up to its first space or its end), when it can
-// be a file name: not empty and at most 12 characters. `whole` says whether
-// `head` is the line's whole text.
-std::optional<std::string_view> LineFileName(std::string_view head, bool whole);
+// be a file name: not empty and at most 12 characters. `head` is the start
+// of the line; a word that fills it is too long in any case.
+std::optional<std::string_view> LineFileName(std::string_view head);
 
 DescDir* FindDir(DescJobs& jobs, std::string_view path);
 bool IsPseudoDir(const DescDir& dir);
