@@ -14,7 +14,8 @@ namespace tx {
 namespace {
 
 // The magic name of a line: after leading "@", a word of at most 12
-// characters followed by a space. A line of one word is no magic line.
+// characters followed by a space. A line of one word is no magic line, nor
+// is one whose name starts past the head of the line (after some 240 "@").
 std::optional<std::string_view> MagicName(std::string_view head) {
   const size_t start = head.find_first_not_of('@');
   if (start == std::string_view::npos) return std::nullopt;
