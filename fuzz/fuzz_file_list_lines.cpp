@@ -76,6 +76,13 @@ bool Pattern(std::string_view word) { return word.size() == 12 && EqualNoCase(wo
 std::string_view FirstWord(std::string_view text) { return text.substr(0, text.find(' ')); }
 bool IsName(std::string_view word) { return !word.empty() && word.size() <= 12; }
 
+// A last line of nothing but end-of-file characters, without a line end,
+// that fits the updater's look at a line: new lines go before it.
+bool IsEndMark(const Line& l, const Line& last) {
+  return &l == &last && l.end.empty() && !l.text.empty() && l.text.size() < 256 &&
+         l.text.find_first_not_of('\x1A') == std::string_view::npos;
+}
+
 void Append(std::string& out, std::string_view line) {
   if (!out.empty() && out.back() != '\r' && out.back() != '\n') out += "\r\n";
   out += line;
@@ -84,7 +91,13 @@ void Append(std::string& out, std::string_view line) {
 std::string FilesBbsModel(std::string_view input) {
   std::string out;
   bool dropping = false;
-  for (const Line& l : SplitLines(input)) {
+  std::string mark;
+  const std::vector<Line> lines = SplitLines(input);
+  for (const Line& l : lines) {
+    if (IsEndMark(l, lines.back())) {
+      mark = l.text;
+      continue;
+    }
     bool cont = !l.text.empty() && (l.text[0] == ' ' || l.text[0] == '+');
     if (dropping && cont) continue;
     dropping = false;
@@ -97,14 +110,20 @@ std::string FilesBbsModel(std::string_view input) {
     out.append(l.text).append(l.end);
   }
   Append(out, std::string("NODELIST.Z23 ") + kNewText + "\r\n");
-  return out;
+  return out + mark;
 }
 
 std::string DescriptIonModel(std::string_view input) {
   std::string out;
   const std::string newLine = std::string("NODELIST.Z23 ") + kNewText + "\r\n";
   bool written = false;
-  for (const Line& l : SplitLines(input)) {
+  std::string mark;
+  const std::vector<Line> lines = SplitLines(input);
+  for (const Line& l : lines) {
+    if (IsEndMark(l, lines.back())) {
+      mark = l.text;
+      continue;
+    }
     std::string_view word = FirstWord(l.text);
     if (!l.text.empty() && l.text[0] != ' ' && IsName(word)) {
       if (Pattern(word) || EqualNoCase(word, "NODELIST.Z16")) continue;
@@ -117,14 +136,20 @@ std::string DescriptIonModel(std::string_view input) {
     out.append(l.text).append(l.end);
   }
   if (!written) Append(out, newLine);
-  return out;
+  return out + mark;
 }
 
 std::string MagicModel(std::string_view input, bool at) {
   std::string out;
   const std::string newLine = std::string(at ? "@" : "") + "NODELIST     " + kMagicPath + "\r\n";
   bool written = false;
-  for (const Line& l : SplitLines(input)) {
+  std::string mark;
+  const std::vector<Line> lines = SplitLines(input);
+  for (const Line& l : lines) {
+    if (IsEndMark(l, lines.back())) {
+      mark = l.text;
+      continue;
+    }
     if (!l.text.empty() && l.text[0] != ' ') {
       size_t start = l.text.find_first_not_of('@');
       std::string_view rest = start == std::string_view::npos ? std::string_view() : l.text.substr(start);
@@ -144,7 +169,7 @@ std::string MagicModel(std::string_view input, bool at) {
     out.append(l.text).append(l.end);
   }
   if (!written) Append(out, newLine);
-  return out;
+  return out + mark;
 }
 
 void Check(const std::string& name, const std::string& expected) {

@@ -31,7 +31,13 @@ void RewriteDescriptIon(RunContext& ctx, DescDir& dir, const DescDir* removals) 
   if (!list.Begin("4DOS")) return;
   LineReader lines(list.In());
   ListWriter& out = list.Out();
+  std::string endMark;
   while (lines.Next()) {
+    if (lines.IsEndMark()) {
+      endMark = lines.Head();
+      lines.Skip();
+      continue;
+    }
     std::string_view head = lines.Head();
     std::optional<std::string_view> name;
     if (!head.empty() && head[0] != ' ') name = LineFileName(head);
@@ -45,6 +51,7 @@ void RewriteDescriptIon(RunContext& ctx, DescDir& dir, const DescDir* removals) 
     }
   }
   for (DescEntry& entry : dir.Entries) Write(out, entry);
+  out.Put(endMark);
   list.Finish(lines.Error(), plat::kAttrHidden);
 }
 

@@ -20,7 +20,13 @@ void RewriteFilesBbs(RunContext& ctx, DescDir& dir, const DescDir* removals) {
   LineReader lines(list.In());
   ListWriter& out = list.Out();
   bool dropping = false;
+  std::string endMark;
   while (lines.Next()) {
+    if (lines.IsEndMark()) {
+      endMark = lines.Head();
+      lines.Skip();
+      continue;
+    }
     std::string_view head = lines.Head();
     if (dropping && IsContinuation(head)) {
       lines.Skip();
@@ -45,6 +51,7 @@ void RewriteFilesBbs(RunContext& ctx, DescDir& dir, const DescDir* removals) {
     out.Put(DescriptionLine(entry, false));
     entry.Done |= kDescFilesBbs;
   }
+  out.Put(endMark);
   list.Finish(lines.Error());
 }
 

@@ -52,10 +52,14 @@ bool LineReader::Next() {
   head_.clear();
   end_.clear();
   restPending_ = false;
+  last_ = false;
   if (!Fill()) return false;
   open_ = true;
   while (head_.size() < kHeadLimit) {
-    if (!Fill()) return error_ == 0;  // the last line has no line end
+    if (!Fill()) {  // the last line has no line end
+      last_ = true;
+      return error_ == 0;
+    }
     const size_t room = kHeadLimit - head_.size();
     const size_t n = left_ < room ? left_ : room;
     const uint8_t* end = FindLineEnd(at_, n);
@@ -71,6 +75,10 @@ bool LineReader::Next() {
   // The rest, its line end included, is copied or skipped later.
   restPending_ = true;
   return error_ == 0;
+}
+
+bool LineReader::IsEndMark() const {
+  return last_ && !head_.empty() && head_.find_first_not_of('\x1A') == std::string::npos;
 }
 
 void LineReader::Finish(ListWriter* out) {

@@ -28,6 +28,10 @@ class LineReader {
   // Up to kHeadLimit bytes of the line's text, without its line end: a
   // file name and what stands before it always fit.
   std::string_view Head() const { return head_; }
+  // Whether the line is the end-of-file mark of a DOS text: nothing but
+  // 0x1A bytes after the last line end. Lines added to a list go before it,
+  // where a reader that stops at the mark still sees them.
+  bool IsEndMark() const;
 
   void Copy(ListWriter& out) { Finish(&out); }
   void Skip() { Finish(nullptr); }
@@ -49,6 +53,7 @@ class LineReader {
   std::string end_;  // the line end, when reading the head reached it
   bool restPending_ = false;
   bool open_ = false;  // a line was started and not yet copied or skipped
+  bool last_ = false;  // the line ends with the file, without a line end
   int error_ = 0;
 };
 

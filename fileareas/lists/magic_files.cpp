@@ -48,7 +48,13 @@ void RewriteMagicFile(RunContext& ctx, const MagicEntry& file, DescDir& magics, 
   const bool at = file.At != 0;
   LineReader lines(list.In());
   ListWriter& out = list.Out();
+  std::string endMark;
   while (lines.Next()) {
+    if (lines.IsEndMark()) {
+      endMark = lines.Head();
+      lines.Skip();
+      continue;
+    }
     std::string_view head = lines.Head();
     std::optional<std::string_view> name;
     if (!head.empty() && head[0] != ' ') name = MagicName(head);
@@ -62,6 +68,7 @@ void RewriteMagicFile(RunContext& ctx, const MagicEntry& file, DescDir& magics, 
     }
   }
   for (DescEntry& entry : magics.Entries) Write(out, entry, at);
+  out.Put(endMark);
   list.Finish(lines.Error());
 }
 

@@ -162,6 +162,22 @@ TEST_F(FileListsTest, ALastLineWithoutLineEndStaysSoWhenNothingFollowsIt) {
   EXPECT_EQ(Read("BBS/FILES.BBS"), "A.ZIP a");
 }
 
+// A DOS reader stops at the end-of-file mark: new lines go before it.
+TEST_F(FileListsTest, NewLinesGoBeforeTheEndOfFileMark) {
+  for (const char* list : {"FILES.BBS", "DESCRIPT.ION"}) {
+    SCOPED_TRACE(list);
+    Put(std::string("BBS/") + list, "A.ZIP a\r\nNODELIST.Z16 x\r\n\x1A");
+    jobs_.Clear();
+    Job("C:\\BBS\\NODELIST.Z16", std::nullopt);
+    Job("C:\\BBS\\NODELIST.Z23", "FidoNet nodelist for day 023 (ZIP)");
+    if (std::string(list) == "FILES.BBS")
+      tx::UpdateFilesBbs(ctx_, jobs_);
+    else
+      tx::UpdateDescriptIon(ctx_, jobs_);
+    EXPECT_EQ(Read(std::string("BBS/") + list), std::string("A.ZIP a\r\n") + kZ23Line + "\x1A");
+  }
+}
+
 // Lines whose text or line end falls on the edges of what is read at a time.
 TEST_F(FileListsTest, LinesAcrossTheEdgesOfTheBufferStayWhole) {
   for (size_t length : {250, 254, 255, 256, 257, 258, 4080, 4083, 4084, 4085, 4086, 4094, 4095, 4096, 4097, 8190,
