@@ -75,15 +75,18 @@ void UpdateTree::Arj(const std::string& archive, const std::vector<std::string>&
   Host({"/bin/mv", dir_.HostPath("GEN/ARCHIVE.ARJ"), dir_.HostPath(archive)}, "GEN");
 }
 
-std::vector<std::string> UpdateTree::Environment(const std::string& date) const {
-  return TarnixTree::Environment({"LD_PRELOAD=" + std::string(kFakeTime), "FAKETIME=@" + date, "NO_FAKE_STAT=1",
-                                  "ASAN_OPTIONS=verify_asan_link_order=0"});
+std::vector<std::string> UpdateTree::Environment(const std::string& date, const std::vector<std::string>& extra) const {
+  std::vector<std::string> env = {"LD_PRELOAD=" + std::string(kFakeTime), "FAKETIME=@" + date, "NO_FAKE_STAT=1",
+                                  "ASAN_OPTIONS=verify_asan_link_order=0"};
+  env.insert(env.end(), extra.begin(), extra.end());
+  return TarnixTree::Environment(env);
 }
 
-RunResult UpdateTree::Update(const std::vector<std::string>& args, const std::string& date) const {
+RunResult UpdateTree::Update(const std::vector<std::string>& args, const std::string& date,
+                             const std::vector<std::string>& extra) const {
   std::vector<std::string> argv = {dir_.HostPath("TX/tarnix")};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, Environment(date), {}, dir_.Host());
+  return RunProgram(argv, Environment(date, extra), {}, dir_.Host());
 }
 
 std::vector<std::string> UpdateTree::DirNames(const std::string& relative) const {

@@ -25,8 +25,10 @@ class UpdateTree : public TarnixTree {
   void Arj(const std::string& archive, const std::vector<std::string>& files) const;
 
   // tarnix with the date pinned to `date` ("2014-05-16 12:00:00").
-  RunResult Update(const std::vector<std::string>& args, const std::string& date = "2014-05-16 12:00:00") const;
-  std::vector<std::string> Environment(const std::string& date) const;
+  // `extra` entries ("NAME=value") are added to the environment.
+  RunResult Update(const std::vector<std::string>& args, const std::string& date = "2014-05-16 12:00:00",
+                   const std::vector<std::string>& extra = {}) const;
+  std::vector<std::string> Environment(const std::string& date, const std::vector<std::string>& extra = {}) const;
   std::vector<std::string> DirNames(const std::string& relative) const;
 
   // GEN/NODELIST.122 (the real list), .129 and .136 with NODEDIFF.129 and
