@@ -71,7 +71,9 @@ Located Locate(RunState& run) {
   plat::File file;
   bool locked = false;
   if (int rc = OpenWaiting(file, configPath, locked); rc != plat::kOk) {
-    if (locked) return Fail(3, "1Config.ra is locked", true);
+    // Waited for all the same when the host says access denied, as the
+    // system's own code for a held file is; only a lock is called one.
+    if (locked && rc == plat::kErrSharing) return Fail(3, "1Config.ra is locked", true);
     return Fail(3, "1Cannot read " + configPath + " " + ErrorText(rc), true);
   }
   int64_t size = 0;
