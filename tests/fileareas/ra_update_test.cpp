@@ -318,6 +318,17 @@ TEST_F(RaTest, DamagedAreaFilesAreReadAsFarAsTheyGo) {
   }
 }
 
+// A text longer than any description (damage: no zero for 64 KB) cannot be
+// carried over whole, so the area is left as it is.
+TEST_F(RaTest, AnOverlongTextLeavesTheAreaAlone) {
+  WriteArea(1, {HeaderBytes(Kept("KEPT.ZIP", 0), 3)}, std::string(70000, 't'));
+  Job("ABSENT.ZIP", std::nullopt);
+  const std::string before = Snapshot(1);
+  EXPECT_EQ(Update(), 111);
+  EXPECT_EQ(Snapshot(1), before);
+  EXPECT_TRUE(log_.Text().find("1Unexpected error 111") != std::string::npos) << log_.Text();
+}
+
 TEST_F(RaTest, APieceOfARecordAtTheEndOfTheHeaderFileIsDropped) {
   WriteArea(1, {HeaderBytes(Kept("KEPT.ZIP", -1), 3) + std::string(100, 'p')}, "");
   Job("ABSENT.ZIP", std::nullopt);
