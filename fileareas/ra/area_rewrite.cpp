@@ -21,6 +21,8 @@ constexpr int32_t kHeaderReadBuffer = 16384;
 // buffer is far above any description a sysop writes.
 constexpr int32_t kTextReadBuffer = 65536;
 constexpr int32_t kWriteBuffer = 16384;
+// Every text that was read must go through the writer's buffer in one piece.
+constexpr int32_t kTextWriteBuffer = kTextReadBuffer;
 
 bool Qualifies(const DescEntry& entry) {
   return entry.Text.has_value() && (entry.Targets & kDescRaFileBase) != 0 && (entry.Done & kDescRaFileBase) == 0;
@@ -70,7 +72,7 @@ class AreaWriter {
   explicit AreaWriter(const AreaFiles& files) {
     for (auto [out, name] : {std::pair{&txt_, &files.TxtTemp}, {&hdr_, &files.HdrTemp}, {&idx_, &files.IdxTemp}}) {
       if (Stopped()) break;
-      out->Open(*name, kModeWriteNew, kWriteBuffer);
+      out->Open(*name, kModeWriteNew, out == &txt_ ? kTextWriteBuffer : kWriteBuffer);
     }
   }
   ~AreaWriter() {

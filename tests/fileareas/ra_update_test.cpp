@@ -318,6 +318,14 @@ TEST_F(RaTest, DamagedAreaFilesAreReadAsFarAsTheyGo) {
   }
 }
 
+TEST_F(RaTest, ALongTextIsCarriedOverWhole) {
+  const std::string text(40000, 'l');
+  WriteArea(1, {HeaderBytes(Kept("KEPT.ZIP", 0), 3)}, text + std::string(1, '\0'));
+  Job("ABSENT.ZIP", std::nullopt);
+  EXPECT_EQ(Update(), 0);
+  EXPECT_EQ(Txt(1), text + std::string(1, '\0'));
+}
+
 // A text longer than any description (damage: no zero for 64 KB) cannot be
 // carried over whole, so the area is left as it is.
 TEST_F(RaTest, AnOverlongTextLeavesTheAreaAlone) {
