@@ -37,6 +37,13 @@ struct RunState {
 
   // Set when the help screen was shown: the summary is skipped.
   bool HelpShown = false;
+
+  // The Remote Access configuration, located once per run by the file-base
+  // updater: 0 not looked for yet, 1 usable, 2 to 9 why not (see LocateRa).
+  uint8_t RaStatus = 0;
+  bool RaV250 = false;  // version 2.50: areas carry their own numbers
+  std::string RaSystemPath;  // upper case, with its backslash
+  std::string RaFdbPath;     // the file-database directory, likewise
 };
 
 }  // namespace tx
