@@ -28,6 +28,7 @@
 #include "runcontrol/status_screen.h"
 #include "tarnix/command_line.h"
 #include "tarnix/configuration_checks.h"
+#include "tarnix/desc_updaters.h"
 #include "tarnix/help_screen.h"
 #include "tarnix/index_types.h"
 #include "tarnix/instance_lock.h"
@@ -170,7 +171,7 @@ void MainProcedure(TarnixRun& tarnix, const std::vector<std::string>& arguments)
   screen.DrawPanel(2);
 
   if (!cfg.NodelistTable.empty()) {
-    if (run.DoUpdate) RunUpdatePhase(tarnix.Context);
+    if (run.DoUpdate) RunUpdatePhase(tarnix.Context, TarnixDescUpdaters());
     if (run.DoCompile) RunCompilePhase(tarnix.Context, mailer, TarnixIndexTypes());
   }
   plat::console::ShowCursor(true);
