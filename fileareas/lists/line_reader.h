@@ -39,7 +39,7 @@ class LineReader {
   int Error() const { return error_; }
 
  private:
-  static constexpr int32_t kPiece = 4096;
+  static constexpr int32_t kPiece = 65536;
 
   bool Fill();
   // Takes the line end at the cursor (the cursor is on a CR or an LF).

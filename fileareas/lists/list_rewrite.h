@@ -1,7 +1,8 @@
 // The frame in which every text or record list is rewritten: the status
 // line, the list made sure to exist, the old list read and a temporary
-// beside it written, each through a buffer of 4096 bytes, and at the end the
-// temporary put in the old list's place in one step.
+// beside it written, each through a buffer of 64 KB (a few system calls for
+// a list of thousands of lines), and at the end the temporary put in the old
+// list's place in one step.
 //
 // The temporary is complete and on the disk before it takes the list's name;
 // the old list is never deleted first. The new list keeps the attributes the
@@ -23,7 +24,7 @@ namespace tx {
 
 class ListRewrite {
  public:
-  static constexpr int32_t kBufferSize = 4096;
+  static constexpr int32_t kBufferSize = 65536;
 
   ListRewrite(RunContext& ctx, std::string path, std::string tempPath)
       : ctx_(ctx), path_(std::move(path)), temp_(std::move(tempPath)) {}

@@ -1,4 +1,4 @@
-// The temporary file a list is written to, through a buffer of 4096 bytes.
+// The temporary file a list is written to, through a buffer of 64 KB.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace tx {
 
 class ListWriter {
  public:
-  static constexpr int32_t kBufferSize = 4096;
+  static constexpr int32_t kBufferSize = 65536;
 
   // Opens an existing (empty) file for writing.
   int Open(std::string_view path);

@@ -15,12 +15,12 @@
 namespace tx::ra {
 namespace {
 
-constexpr int32_t kHeaderReadBuffer = 16384;
+constexpr int32_t kHeaderReadBuffer = 65536;
 // A long description must fit the text reader's buffer whole; one that does
 // not is reported as an unexpected error and leaves the area alone, so the
 // buffer is far above any description a sysop writes.
 constexpr int32_t kTextReadBuffer = 65536;
-constexpr int32_t kWriteBuffer = 16384;
+constexpr int32_t kWriteBuffer = 65536;
 // Every text that was read must go through the writer's buffer in one piece.
 constexpr int32_t kTextWriteBuffer = kTextReadBuffer;
 

@@ -181,7 +181,8 @@ TEST_F(FileListsTest, NewLinesGoBeforeTheEndOfFileMark) {
 // Lines whose text or line end falls on the edges of what is read at a time.
 TEST_F(FileListsTest, LinesAcrossTheEdgesOfTheBufferStayWhole) {
   for (size_t length : {250, 254, 255, 256, 257, 258, 4080, 4083, 4084, 4085, 4086, 4094, 4095, 4096, 4097, 8190,
-                        8191, 8192, 8193}) {
+                        8191, 8192, 8193, 65520, 65531, 65532, 65533, 65534, 65535, 65536, 65537, 131071,
+                        131072, 131073}) {
     SCOPED_TRACE(length);
     const std::string kept = "A.ZIP " + std::string(length - 6, 'k');
     const std::string dropped = "NODELIST.Z16 " + std::string(length - 13, 'd');
