@@ -14,6 +14,7 @@
 #include "fileareas/lists/line_reader.h"
 #include "fileareas/lists/list_entries.h"
 #include "fileareas/lists/list_rewrite.h"
+#include "fileareas/lists/replace_lines.h"
 #include "platform/files.h"
 
 namespace tx {
@@ -26,32 +27,18 @@ void Write(ListWriter& out, DescEntry& entry) {
   entry.Done |= kDescDescriptIon;
 }
 
+// A line that starts with a space describes no file.
+std::optional<std::string_view> DescribedName(std::string_view head) {
+  if (head.empty() || head[0] == ' ') return std::nullopt;
+  return LineFileName(head);
+}
+
 void RewriteDescriptIon(RunContext& ctx, DescDir& dir, const DescDir* removals) {
   ListRewrite list(ctx, dir.Path + "DESCRIPT.ION", dir.Path + "DESCRIPT.$$$");
   if (!list.Begin("4DOS")) return;
   LineReader lines(list.In());
   ListWriter& out = list.Out();
-  std::string endMark;
-  while (lines.Next()) {
-    if (lines.IsEndMark()) {
-      endMark = lines.Head();
-      lines.Skip();
-      continue;
-    }
-    std::string_view head = lines.Head();
-    std::optional<std::string_view> name;
-    if (!head.empty() && head[0] != ' ') name = LineFileName(head);
-    if (name && IsRemoved(removals, *name)) {
-      lines.Skip();
-    } else if (DescEntry* entry = name ? FindEntry(dir, *name) : nullptr) {
-      lines.Skip();
-      Write(out, *entry);
-    } else {
-      lines.Copy(out);
-    }
-  }
-  for (DescEntry& entry : dir.Entries) Write(out, entry);
-  out.Put(endMark);
+  ReplaceLines(lines, out, removals, dir, DescribedName, [&out](DescEntry& entry) { Write(out, entry); });
   list.Finish(lines.Error(), plat::kAttrHidden);
 }
 

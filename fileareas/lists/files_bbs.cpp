@@ -22,11 +22,7 @@ void RewriteFilesBbs(RunContext& ctx, DescDir& dir, const DescDir* removals) {
   bool dropping = false;
   std::string endMark;
   while (lines.Next()) {
-    if (lines.IsEndMark()) {
-      endMark = lines.Head();
-      lines.Skip();
-      continue;
-    }
+    if (lines.TakeEndMark(endMark)) continue;
     std::string_view head = lines.Head();
     if (dropping && IsContinuation(head)) {
       lines.Skip();

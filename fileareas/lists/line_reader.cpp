@@ -81,6 +81,13 @@ bool LineReader::IsEndMark() const {
   return last_ && !head_.empty() && head_.find_first_not_of('\x1A') == std::string::npos;
 }
 
+bool LineReader::TakeEndMark(std::string& mark) {
+  if (!IsEndMark()) return false;
+  mark = head_;
+  Skip();
+  return true;
+}
+
 void LineReader::Finish(ListWriter* out) {
   if (!open_) return;
   open_ = false;

@@ -32,6 +32,8 @@ class LineReader {
   // 0x1A bytes after the last line end. Lines added to a list go before it,
   // where a reader that stops at the mark still sees them.
   bool IsEndMark() const;
+  // Skips the line when it is such a mark, which `mark` then receives.
+  bool TakeEndMark(std::string& mark);
 
   void Copy(ListWriter& out) { Finish(&out); }
   void Skip() { Finish(nullptr); }

@@ -9,6 +9,7 @@
 #include "fileareas/lists/line_reader.h"
 #include "fileareas/lists/list_entries.h"
 #include "fileareas/lists/list_rewrite.h"
+#include "fileareas/lists/replace_lines.h"
 
 namespace tx {
 namespace {
@@ -48,27 +49,7 @@ void RewriteMagicFile(RunContext& ctx, const MagicEntry& file, DescDir& magics, 
   const bool at = file.At != 0;
   LineReader lines(list.In());
   ListWriter& out = list.Out();
-  std::string endMark;
-  while (lines.Next()) {
-    if (lines.IsEndMark()) {
-      endMark = lines.Head();
-      lines.Skip();
-      continue;
-    }
-    std::string_view head = lines.Head();
-    std::optional<std::string_view> name;
-    if (!head.empty() && head[0] != ' ') name = MagicName(head);
-    if (name && IsRemoved(removals, *name)) {
-      lines.Skip();
-    } else if (DescEntry* entry = name ? FindEntry(magics, *name) : nullptr) {
-      lines.Skip();
-      Write(out, *entry, at);
-    } else {
-      lines.Copy(out);
-    }
-  }
-  for (DescEntry& entry : magics.Entries) Write(out, entry, at);
-  out.Put(endMark);
+  ReplaceLines(lines, out, removals, magics, MagicName, [&out, at](DescEntry& entry) { Write(out, entry, at); });
   list.Finish(lines.Error());
 }
 
