@@ -206,7 +206,9 @@ class AllIndexTypes : public TarnixTree {
         hit = std::find_if(r.Entries.begin(), r.Entries.end(),
                            [&](const q::FoundEntry& f) { return f.Where == e.Where; });
       if (e.Keyword == "Down" && !(e.Where.Point ? type.KeepsDownPoints : type.KeepsDown)) {
-        if (!shadowed) EXPECT_EQ(hit, r.Entries.end()) << type.Code << " holds the down entry " << e.Text;
+        if (!shadowed) {
+          EXPECT_EQ(hit, r.Entries.end()) << type.Code << " holds the down entry " << e.Text;
+        }
         continue;
       }
       if (hit == r.Entries.end()) {
@@ -227,8 +229,9 @@ class AllIndexTypes : public TarnixTree {
       // Private, held and down entries lose their own phone; with routing
       // they take the one above them.
       bool stripped = e.Keyword == "Pvt" || e.Keyword == "Hold" || e.Keyword == "Down";
-      if (!stripped && e.Phone != "-Unpublished-" && (e.Where.Point == 0 || type.PointPhones))
+      if (!stripped && e.Phone != "-Unpublished-" && (e.Where.Point == 0 || type.PointPhones)) {
         EXPECT_EQ(hit->Phone, e.Phone);
+      }
     }
     EXPECT_EQ(missing, 0u) << type.Code;
   }

@@ -139,8 +139,8 @@ TEST_F(RaLocate, SearchOrder) {
       scratch_.WriteFile(dir + "/CONFIG.RA", ConfigRa(0x0250, dos, "C:\\RA\\FDB\\"));
       scratch_.WriteFile(dir + "/FILES.RA", "");
     }
-    EnvGuard ra("RA", c.Ra);
-    EnvGuard path("PATH", c.Path);
+    ScopedVariable ra("RA", c.Ra);
+    ScopedVariable path("PATH", c.Path);
     tx::LocateRa(ctx_);
     EXPECT_EQ(run_.RaStatus, 1) << log_.Text();
     EXPECT_EQ(run_.RaSystemPath, c.Expected);

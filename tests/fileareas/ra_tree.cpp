@@ -120,21 +120,6 @@ std::string TextAt(const std::string& text, int32_t offset) {
   return text.substr(static_cast<size_t>(offset), end == std::string::npos ? std::string::npos : end - offset);
 }
 
-EnvGuard::EnvGuard(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-  if (const char* old = getenv(name_.c_str())) saved_ = old;
-  if (value)
-    setenv(name_.c_str(), value->c_str(), 1);
-  else
-    unsetenv(name_.c_str());
-}
-
-EnvGuard::~EnvGuard() {
-  if (saved_)
-    setenv(name_.c_str(), saved_->c_str(), 1);
-  else
-    unsetenv(name_.c_str());
-}
-
 std::vector<unsigned>& RaTest::Pauses() {
   static std::vector<unsigned> pauses;
   return pauses;

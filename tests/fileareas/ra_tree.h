@@ -60,18 +60,6 @@ std::vector<std::string> Records(const std::string& bytes, size_t size);
 // The zero-terminated text at an offset ("" past the end).
 std::string TextAt(const std::string& text, int32_t offset);
 
-class EnvGuard {
- public:
-  EnvGuard(std::string name, std::optional<std::string> value);
-  ~EnvGuard();
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> saved_;
-};
-
 class RaTest : public ::testing::Test {
  protected:
   RaTest();
@@ -102,8 +90,8 @@ class RaTest : public ::testing::Test {
   static std::vector<unsigned>& Pauses();
   static void (*&PauseAction())();
 
-  EnvGuard ra_{"RA", std::nullopt};
-  EnvGuard path_{"PATH", ""};
+  ScopedVariable ra_{"RA", std::nullopt};
+  ScopedVariable path_{"PATH", ""};
   ScratchDir scratch_;
   RecordingSink log_;
   tx::Configuration cfg_;

@@ -1,6 +1,7 @@
 // Scratch trees and program runs for the tests.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,20 @@ class ScratchDir {
   std::string savedDriveC_;
   bool hadDriveC_ = false;
   bool mapped_ = false;
+};
+
+// An environment variable set (or, with no value, removed) for the life of
+// the object, and put back as it was afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(std::string name, std::optional<std::string> value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> saved_;
 };
 
 std::string ReadHostFile(const std::string& path);

@@ -13,21 +13,6 @@
 
 namespace txtest {
 
-ScopedVariable::ScopedVariable(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-  if (const char* old = getenv(name_.c_str())) saved_ = old;
-  if (value)
-    setenv(name_.c_str(), value->c_str(), 1);
-  else
-    unsetenv(name_.c_str());
-}
-
-ScopedVariable::~ScopedVariable() {
-  if (saved_)
-    setenv(name_.c_str(), saved_->c_str(), 1);
-  else
-    unsetenv(name_.c_str());
-}
-
 CommandTest::CommandTest() {
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof buffer)) savedCwd_ = buffer;

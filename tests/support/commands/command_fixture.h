@@ -19,18 +19,6 @@
 
 namespace txtest {
 
-class ScopedVariable {
- public:
-  ScopedVariable(std::string name, std::optional<std::string> value);
-  ~ScopedVariable();
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> saved_;
-};
-
 class CommandTest : public ::testing::Test {
  protected:
   CommandTest();
