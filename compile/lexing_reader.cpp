@@ -13,9 +13,9 @@ namespace tx {
 namespace {
 
 // A batch is small enough to stay in the cache of the thread that lexes it
-// and large enough that handing it over costs nothing worth counting.
-constexpr size_t kBatchLines = 256;
-constexpr size_t kBatchBytes = 64 * 1024;
+// and large enough that handing it over costs nothing worth counting: 256
+// lines or 64 KB of text.
+constexpr size_t kBatchBytesPerLine = 256;
 // Batches in flight: enough to keep every worker busy while the caller
 // resolves one.
 constexpr size_t kBatchesPerWorker = 3;
@@ -68,13 +68,13 @@ struct LexingReader::Batch {
   size_t Count = 0;
   std::atomic<bool> Done{false};  // set by whoever lexed the batch
 
-  Batch() : Lexed(kBatchLines) {
-    Text.resize(2 * kBatchBytes);
-    Offset.resize(kBatchLines);
-    RecordStart.resize(kBatchLines);
-    LineNumber.resize(kBatchLines);
-    Cut.resize(kBatchLines);
-    Position.resize(kBatchLines);
+  Batch(size_t lines, size_t bytes) : Lexed(lines) {
+    Text.resize(2 * bytes);
+    Offset.resize(lines);
+    RecordStart.resize(lines);
+    LineNumber.resize(lines);
+    Cut.resize(lines);
+    Position.resize(lines);
   }
 };
 
@@ -84,11 +84,15 @@ int LexingReader::DefaultWorkers() {
   return std::min<int>(kMaxWorkers, static_cast<int>(cores) - 1);
 }
 
-LexingReader::LexingReader(const NodelistParser& parser, int workers, int32_t smallList)
-    : parser_(parser), workspace_(std::make_unique<LexWorkspace>()), smallList_(smallList) {
+LexingReader::LexingReader(const NodelistParser& parser, int workers, int32_t smallList, size_t batchLines)
+    : parser_(parser),
+      batchLines_(std::max<size_t>(batchLines, 1)),
+      batchBytes_(batchLines_ * kBatchBytesPerLine),
+      workspace_(std::make_unique<LexWorkspace>()),
+      smallList_(smallList) {
   workers = std::clamp(workers, 0, kMaxWorkers);
   const size_t batches = workers == 0 ? 1 : kBatchesPerWorker * static_cast<size_t>(workers) + 1;
-  for (size_t i = 0; i < batches; ++i) batches_.push_back(std::make_unique<Batch>());
+  for (size_t i = 0; i < batches; ++i) batches_.push_back(std::make_unique<Batch>(batchLines_, batchBytes_));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -127,7 +131,7 @@ bool LexingReader::Fill(BufferedFile& list, Batch& batch) {
   batch.Done = false;
   batch.Used = 0;
   bool more = true;
-  while (batch.Count < kBatchLines && batch.Used < kBatchBytes) {
+  while (batch.Count < batchLines_ && batch.Used < batchBytes_) {
     list.Read(0);
     if (list.AtEnd) {
       more = false;
@@ -136,7 +140,7 @@ bool LexingReader::Fill(BufferedFile& list, Batch& batch) {
     const size_t at = batch.Used;
     const auto length = static_cast<size_t>(list.Length);
     // A line can be as long as the file's buffer.
-    if (at + length + 1 > batch.Text.size()) batch.Text.resize(at + length + 1 + kBatchBytes);
+    if (at + length + 1 > batch.Text.size()) batch.Text.resize(at + length + 1 + batchBytes_);
     std::memcpy(batch.Text.data() + at, list.Data, length);
     batch.Text[at + length] = 0;
     batch.Used = at + length + 1;

@@ -32,8 +32,12 @@ class LexingReader {
   // workers = 0 lexes on the caller's thread. The parser must outlive the
   // reader; its list kind and target must not change while a list is read.
   // Lists below smallList bytes are read and lexed on the caller's thread.
+  // Lines go to the workers in batches of batchLines (and some 256 bytes a
+  // line); tests and fuzzing use small ones, to cross many batch edges.
   static constexpr int32_t kSmallList = 2 * 1024 * 1024;
-  LexingReader(const NodelistParser& parser, int workers, int32_t smallList = kSmallList);
+  static constexpr size_t kBatchLines = 256;
+  LexingReader(const NodelistParser& parser, int workers, int32_t smallList = kSmallList,
+               size_t batchLines = kBatchLines);
   ~LexingReader();
   LexingReader(const LexingReader&) = delete;
   LexingReader& operator=(const LexingReader&) = delete;
@@ -70,6 +74,8 @@ class LexingReader {
   void Work();
 
   const NodelistParser& parser_;
+  size_t batchLines_;
+  size_t batchBytes_;
   std::unique_ptr<LexWorkspace> workspace_;  // for lexing on the caller's thread
   std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<std::thread> workers_;

@@ -2,7 +2,9 @@
 // first byte) is a list file, read once through ParseLine and once through a
 // lexing reader with worker threads; every line must come out the same, and
 // a read error (a line longer than the buffer) at the same point. The first
-// byte chooses the list kind, the worker count and the routing switch.
+// byte chooses the list kind, the worker count, the routing switch and the
+// size of the workers' batches (small ones: many batch edges, little memory
+// to set up for each input).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +45,8 @@ std::string Outcome(bool answer, const tx::NodelistParser& parser, const tx::V7D
   return s;
 }
 
-std::vector<std::string> Read(const tx::Configuration& cfg, uint16_t kind, int workers, int& errorsSeen) {
+std::vector<std::string> Read(const tx::Configuration& cfg, uint16_t kind, int workers, size_t batchLines,
+                              int& errorsSeen) {
   std::vector<std::string> out;
   tx::CompileCounters counters;
   tx::NodelistParser parser(cfg, counters);
@@ -63,7 +66,7 @@ std::vector<std::string> Read(const tx::Configuration& cfg, uint16_t kind, int w
       out.push_back(Outcome(answer, parser, step, reader.LineCount) + " @" + std::to_string(reader.RecordStart));
     }
   } else {
-    tx::LexingReader lexer(parser, workers, 0);
+    tx::LexingReader lexer(parser, workers, 0, batchLines);
     lexer.ReadList(reader, [&](tx::LexedLine& lexed, const tx::LexingReader::ReadLine& line) {
       bool answer = parser.ResolveLine(lexed);
       out.push_back(Outcome(answer, parser, step, line.Number) + " @" + std::to_string(line.Offset));
@@ -91,10 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cfg.ModemTable = {{tx::KeywordCode("CM"), 0x0010, 0, 0}};
   const auto kind = static_cast<uint16_t>(choice & 3);
   const int workers = (choice >> 2) & 3;
+  constexpr size_t kBatchLines[] = {1, 4, 16, 64};
+  const size_t batchLines = kBatchLines[(choice >> 5) & 3];
   tx::ScopedErrorHandler counting(CountError);
   int plainErrors = 0, lexedErrors = 0;
-  const std::vector<std::string> plain = Read(cfg, kind, -1, plainErrors);
-  const std::vector<std::string> lexed = Read(cfg, kind, workers, lexedErrors);
+  const std::vector<std::string> plain = Read(cfg, kind, -1, 0, plainErrors);
+  const std::vector<std::string> lexed = Read(cfg, kind, workers, batchLines, lexedErrors);
   if (plain != lexed || plainErrors != lexedErrors) abort();
   return 0;
 }
