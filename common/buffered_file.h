@@ -58,6 +58,10 @@ enum BufferedOption : uint8_t {
   kOptWriting = 0x80,
 };
 
+// The first line end in [from, from + n): a CR, or an LF that comes first;
+// nullptr when there is none.
+const uint8_t* FindLineEnd(const uint8_t* from, size_t n);
+
 // The object's own error: a line that does not fit the buffer, or a record
 // larger than the buffer.
 constexpr int kErrBufferTooSmall = 111;

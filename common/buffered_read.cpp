@@ -11,15 +11,14 @@ constexpr int kErrNotOpen = 103;
 constexpr uint8_t kCR = 0x0D;
 constexpr uint8_t kLF = 0x0A;
 
-// The first line end in [from, from + n): a CR, or an LF that comes first.
+}  // namespace
+
 const uint8_t* FindLineEnd(const uint8_t* from, size_t n) {
   const void* cr = std::memchr(from, kCR, n);
   const size_t before = cr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - from) : n;
   const void* lf = std::memchr(from, kLF, before);
   return static_cast<const uint8_t*>(lf ? lf : cr);
 }
-
-}  // namespace
 
 // Drops the rest of a line that was handed out cut, its line end included.
 int BufferedFile::SkipRestOfLine() {

@@ -1,20 +1,9 @@
 #include "fileareas/lists/line_reader.h"
 
-#include <cstring>
-
 namespace tx {
 namespace {
 
-constexpr uint8_t kCR = 0x0D;
 constexpr uint8_t kLF = 0x0A;
-
-// The first CR or LF in [from, from + n), or nullptr.
-const uint8_t* FindLineEnd(const uint8_t* from, size_t n) {
-  const void* cr = std::memchr(from, kCR, n);
-  const size_t before = cr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - from) : n;
-  const void* lf = std::memchr(from, kLF, before);
-  return static_cast<const uint8_t*>(lf ? lf : cr);
-}
 
 }  // namespace
 
