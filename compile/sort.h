@@ -104,9 +104,9 @@ class ExternalSort {
   // block hook writes each full buffer as one sorted run. The buffer size is
   // for tests; the compilers use the default.
   //
-  // A full buffer is sorted and written on a thread of its own while the
-  // stream fills again; each run is done before the next one starts, and the
-  // last before Flush returns. The run file is created when its buffer is
+  // A full buffer is sorted and written on the stream's writer thread (one
+  // for all its runs) while the stream fills again; each run is done before
+  // the next one starts, and the last before Flush returns. The run file is created when its buffer is
   // full, as without the thread; an error in sorting and writing it shows at
   // the next full buffer or at Flush, through the stream (and its file name)
   // as before.

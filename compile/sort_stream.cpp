@@ -2,10 +2,12 @@
 // buffer into one sorted run file.
 //
 // Sorting a run and writing it take as long as filling a good part of the
-// next one, so a full buffer is copied aside and sorted and written on a
-// thread while the compiler goes on writing records. The run's file is
-// created before the copy is handed over, in the order and under the name
-// the stream has without the thread.
+// next one, so a full buffer is copied aside and sorted and written on the
+// stream's writer thread while the compiler goes on writing records. The
+// run's file is created before the copy is handed over, in the order and
+// under the name the stream has without the thread.
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,34 +20,71 @@ namespace tx {
 
 struct ExternalSort::RunJob {
   explicit RunJob(const ExternalSort& sort) : Sort(sort) {}
-  ~RunJob() { Finish(); }
+  ~RunJob() {
+    Finish();
+    if (!Thread.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Stopping = true;
+    }
+    Wake.notify_one();
+    Thread.join();
+  }
 
-  // Sorts `block` into the copy and writes it to `file` on a thread.
+  // Sorts `block` into the copy and writes it to `file` on the stream's
+  // writer thread, which is started with the first run and serves every run
+  // of the stream: a list of many runs starts one thread, not one a run.
   void Start(const uint8_t* block, int32_t length, plat::File&& file) {
     Block.assign(block, block + length);
     File = std::move(file);
-    Thread = std::thread([this] {
-      const SortSpec& sortSpec = Sort.Spec();
-      const auto length = static_cast<int32_t>(Block.size());
-      if (sortSpec.RecordSize > 0) RunSort(Block.data(), length / sortSpec.RecordSize, sortSpec);
-      Error = plat::Write(File, Block.data(), Block.size());
-      const int closed = plat::Close(File);
-      if (Error == 0) Error = closed;
-    });
+    if (!Thread.joinable()) Thread = std::thread([this] { Serve(); });
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Pending = true;
+    }
+    Wake.notify_one();
   }
   // Waits for the run in hand, if any; its error or 0.
   int Finish() {
-    if (!Thread.joinable()) return 0;
-    Thread.join();
+    std::unique_lock<std::mutex> lock(Mutex);
+    Idle.wait(lock, [this] { return !Pending; });
     const int error = Error;
     Error = 0;
     return error;
+  }
+
+  void Serve() {
+    std::unique_lock<std::mutex> lock(Mutex);
+    for (;;) {
+      Wake.wait(lock, [this] { return Pending || Stopping; });
+      if (!Pending) return;
+      lock.unlock();
+      const int error = SortAndWrite();
+      lock.lock();
+      Error = error;
+      Pending = false;
+      Idle.notify_all();
+    }
+  }
+
+  int SortAndWrite() {
+    const SortSpec& sortSpec = Sort.Spec();
+    const auto length = static_cast<int32_t>(Block.size());
+    if (sortSpec.RecordSize > 0) RunSort(Block.data(), length / sortSpec.RecordSize, sortSpec);
+    const int written = plat::Write(File, Block.data(), Block.size());
+    const int closed = plat::Close(File);
+    return written != 0 ? written : closed;
   }
 
   const ExternalSort& Sort;
   std::vector<uint8_t> Block;
   plat::File File;
   std::thread Thread;
+  std::mutex Mutex;
+  std::condition_variable Wake;  // a run to do, or the end
+  std::condition_variable Idle;  // the run is done
+  bool Pending = false;
+  bool Stopping = false;
   int Error = 0;
 };
 
