@@ -68,9 +68,9 @@ struct ExternalSort::RunJob {
   }
 
   int SortAndWrite() {
-    const SortSpec& sortSpec = Sort.Spec();
+    const SortSpec& order = Sort.spec_;
     const auto length = static_cast<int32_t>(Block.size());
-    if (sortSpec.RecordSize > 0) RunSort(Block.data(), length / sortSpec.RecordSize, sortSpec);
+    if (order.RecordSize > 0) RunSort(Block.data(), length / order.RecordSize, order);
     const int written = plat::Write(File, Block.data(), Block.size());
     const int closed = plat::Close(File);
     return written != 0 ? written : closed;
