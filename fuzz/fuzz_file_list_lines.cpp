@@ -76,11 +76,20 @@ bool Pattern(std::string_view word) { return word.size() == 12 && EqualNoCase(wo
 std::string_view FirstWord(std::string_view text) { return text.substr(0, text.find(' ')); }
 bool IsName(std::string_view word) { return !word.empty() && word.size() <= 12; }
 
-// A last line of nothing but end-of-file characters, without a line end,
-// that fits the updater's look at a line: new lines go before it.
-bool IsEndMark(const Line& l, const Line& last) {
-  return &l == &last && l.end.empty() && !l.text.empty() && l.text.size() < 256 &&
-         l.text.find_first_not_of('\x1A') == std::string_view::npos;
+// The lines of the input without a last line of nothing but end-of-file
+// characters and no line end (that fits the updater's look at a line),
+// which `mark` receives: new lines go before it.
+std::vector<Line> LinesBeforeMark(std::string_view input, std::string& mark) {
+  std::vector<Line> lines = SplitLines(input);
+  if (!lines.empty()) {
+    const Line& last = lines.back();
+    if (last.end.empty() && !last.text.empty() && last.text.size() < 256 &&
+        last.text.find_first_not_of('\x1A') == std::string_view::npos) {
+      mark = last.text;
+      lines.pop_back();
+    }
+  }
+  return lines;
 }
 
 void Append(std::string& out, std::string_view line) {
@@ -92,12 +101,7 @@ std::string FilesBbsModel(std::string_view input) {
   std::string out;
   bool dropping = false;
   std::string mark;
-  const std::vector<Line> lines = SplitLines(input);
-  for (const Line& l : lines) {
-    if (IsEndMark(l, lines.back())) {
-      mark = l.text;
-      continue;
-    }
+  for (const Line& l : LinesBeforeMark(input, mark)) {
     bool cont = !l.text.empty() && (l.text[0] == ' ' || l.text[0] == '+');
     if (dropping && cont) continue;
     dropping = false;
@@ -118,12 +122,7 @@ std::string DescriptIonModel(std::string_view input) {
   const std::string newLine = std::string("NODELIST.Z23 ") + kNewText + "\r\n";
   bool written = false;
   std::string mark;
-  const std::vector<Line> lines = SplitLines(input);
-  for (const Line& l : lines) {
-    if (IsEndMark(l, lines.back())) {
-      mark = l.text;
-      continue;
-    }
+  for (const Line& l : LinesBeforeMark(input, mark)) {
     std::string_view word = FirstWord(l.text);
     if (!l.text.empty() && l.text[0] != ' ' && IsName(word)) {
       if (Pattern(word) || EqualNoCase(word, "NODELIST.Z16")) continue;
@@ -144,12 +143,7 @@ std::string MagicModel(std::string_view input, bool at) {
   const std::string newLine = std::string(at ? "@" : "") + "NODELIST     " + kMagicPath + "\r\n";
   bool written = false;
   std::string mark;
-  const std::vector<Line> lines = SplitLines(input);
-  for (const Line& l : lines) {
-    if (IsEndMark(l, lines.back())) {
-      mark = l.text;
-      continue;
-    }
+  for (const Line& l : LinesBeforeMark(input, mark)) {
     if (!l.text.empty() && l.text[0] != ' ') {
       size_t start = l.text.find_first_not_of('@');
       std::string_view rest = start == std::string_view::npos ? std::string_view() : l.text.substr(start);

@@ -13,24 +13,8 @@ void PutText(std::string& record, size_t at, size_t width, const std::string& te
   record.replace(at + 1, n, text.substr(0, n));
 }
 
-std::string TextAt(const std::string& record, size_t at) {
+std::string PrefixedText(const std::string& record, size_t at) {
   return record.substr(at + 1, static_cast<uint8_t>(record[at]));
-}
-
-void Put32(std::string& record, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) record[at + i] = static_cast<char>(value >> (8 * i));
-}
-
-uint32_t Get32(const std::string& record, size_t at) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(record[at + i])) << (8 * i);
-  return value;
-}
-
-std::vector<std::string> Records(const std::string& file, size_t size) {
-  std::vector<std::string> records;
-  for (size_t at = 0; at + size <= file.size(); at += size) records.push_back(file.substr(at, size));
-  return records;
 }
 
 std::string SortedLines(const std::string& text) {
@@ -47,14 +31,13 @@ std::string SortedLines(const std::string& text) {
 }
 
 std::string HeaderRecord(const std::string& name, int32_t textOffset, const std::string& keyword) {
-  std::string record(194, '\0');
-  for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(0x40 + i % 50);
-  PutText(record, 0, 13, name);
-  Put32(record, 13, 1000);
-  PutText(record, 21, 36, "A Sysop");
-  for (int k = 0; k < 5; ++k) PutText(record, 88 + 16 * k, 16, k == 0 ? keyword : "");
-  Put32(record, 170, static_cast<uint32_t>(textOffset));
-  return record;
+  RaHeader header;
+  header.Name = name;
+  header.Size = 1000;
+  header.Uploader = "A Sysop";
+  header.Keywords[0] = keyword;
+  header.TextOffset = textOffset;
+  return HeaderBytes(header, 0x40);
 }
 
 namespace {
@@ -73,10 +56,12 @@ uint32_t KeywordCrc(const std::string& keyword) {
 }  // namespace
 
 std::string IndexRecord(const std::string& header) {
+  const RaHeader h = ParseHeader(header);
   std::string record(41, '\0');
   record.replace(0, 13, header.substr(0, 13));
   record.replace(13, 4, header.substr(57, 4));
-  for (int k = 0; k < 5; ++k) Put32(record, 17 + 4 * k, KeywordCrc(TextAt(header, 88 + 16 * k)));
+  for (size_t k = 0; k < 5; ++k)
+    for (int i = 0; i < 4; ++i) record[17 + 4 * k + i] = static_cast<char>(KeywordCrc(h.Keywords[k]) >> (8 * i));
   record.replace(37, 4, header.substr(170, 4));
   return record;
 }
@@ -112,13 +97,8 @@ FileAreaTree::FileAreaTree() {
       "FBBS-DESC\n"
       "4DOS-DESC\n"
       "RA2X-DESC\n"
-      "RA2X-ATTR FREE\n"
-      "DEFARCHIVER Z\n"
-      "ARCHIVENODE\n"
-      "KEEPNODE 2\n"
-      "KEEPDIFF 1\n"
-      "UPDATE FidoNet NODELIST NODEDIFF\n"
-      "NODELIST 7 NODELIST\n");
+      "RA2X-ATTR FREE\n" +
+      std::string(kWeeklyDefinition));
   dir_.WriteFile("GEN/NODELIST.115", Gen("NODELIST.122"));
   Zip("GEN/NODELIST.Z15", {"NODELIST.115"});
   Zip("GEN/NODEDIFF.Z29", {"NODEDIFF.129"});
@@ -154,20 +134,9 @@ void FileAreaTree::WriteLists() const {
 // README.TXT without one.
 void FileAreaTree::WriteRemoteAccess() const {
   std::filesystem::remove_all(dir_.HostPath("RA"));
-  std::string config(6331, '\0');
-  config[0] = 0x50;
-  config[1] = 0x02;
-  PutText(config, 1056, 81, "C:\\RA");
-  PutText(config, 3089, 81, "C:\\RA\\FDB");
-  dir_.WriteFile("RA/CONFIG.RA", config);
-  std::string other(168, '\0'), board(168, '\0');
-  other[0] = 3;
-  PutText(other, 4, 41, "Other files");
-  PutText(other, 46, 81, "C:\\OTHER");
-  board[0] = 7;
-  PutText(board, 4, 41, "Nodelists");
-  PutText(board, 46, 81, "C:\\FIDO\\BBS");
-  dir_.WriteFile("RA/FILES.RA", other + board);
+  dir_.WriteFile("RA/CONFIG.RA", ConfigRa(0x0250, "C:\\RA", "C:\\RA\\FDB"));
+  dir_.WriteFile("RA/FILES.RA", AreaRecordBytes(3, "Other files", "C:\\OTHER") +
+                                    AreaRecordBytes(7, "Nodelists", "C:\\FIDO\\BBS"));
   dir_.MakeDirs("OTHER");
   for (const char* d : {"RA/FDB/HDR", "RA/FDB/IDX", "RA/FDB/TXT"}) dir_.MakeDirs(d);
   const std::string texts = std::string("old list\0", 9) + std::string("the day 122 list\0", 17);

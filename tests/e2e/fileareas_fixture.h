@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/update_fixture.h"
+#include "tests/support/ra_layout.h"
 
 namespace txtest {
 
@@ -18,17 +19,13 @@ inline constexpr char kFileAreasDate[] = "2014-05-09 12:00:00";
 
 // Length-prefixed text in a field of `width` bytes, and back.
 void PutText(std::string& record, size_t at, size_t width, const std::string& text);
-std::string TextAt(const std::string& record, size_t at);
-void Put32(std::string& record, size_t at, uint32_t value);
-uint32_t Get32(const std::string& record, size_t at);
-// A file cut into records of `size` bytes (a shorter tail left out).
-std::vector<std::string> Records(const std::string& file, size_t size);
+std::string PrefixedText(const std::string& record, size_t at);
 // The lines of a text in byte order, one per line of the result.
 std::string SortedLines(const std::string& text);
 
 // A Remote Access header record with a description offset and a first
-// keyword; the bytes the updater never writes are filled with a pattern, so
-// that a kept record shows whether they survived.
+// keyword, whose other bytes hold a pattern (so that a kept record shows
+// whether they survived).
 std::string HeaderRecord(const std::string& name, int32_t textOffset, const std::string& keyword);
 // The index record of a header record: name, upload date, keyword CRCs,
 // description offset.

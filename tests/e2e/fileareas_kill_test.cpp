@@ -43,7 +43,7 @@ class FileAreaKill : public FileAreaTree, public ::testing::WithParamInterface<c
   // The names of the area's header records, in order.
   std::vector<std::string> AreaNames() const {
     std::vector<std::string> names;
-    for (const std::string& h : Records(dir_.ReadFile(kArea[0]), 194)) names.push_back(TextAt(h, 0));
+    for (const std::string& h : Records(dir_.ReadFile(kArea[0]), 194)) names.push_back(ParseHeader(h).Name);
     return names;
   }
 
@@ -66,23 +66,15 @@ class FileAreaKill : public FileAreaTree, public ::testing::WithParamInterface<c
     const std::vector<std::string> headers = Records(hdr, 194), index = Records(idx, 41);
     if (idx.size() != headers.size() * 41) return "the index does not match the headers";
     for (size_t i = 0; i < headers.size(); ++i) {
-      if (TextAt(index[i], 0) != TextAt(headers[i], 0)) return "index record " + std::to_string(i) + " names another file";
-      const uint32_t offset = Get32(headers[i], 170);
-      if (Get32(index[i], 37) != offset) return "index record " + std::to_string(i) + " points elsewhere";
+      if (PrefixedText(index[i], 0) != ParseHeader(headers[i]).Name)
+        return "index record " + std::to_string(i) + " names another file";
+      const auto offset = static_cast<uint32_t>(ParseHeader(headers[i]).TextOffset);
+      if (static_cast<uint32_t>(ParseIndex(index[i]).TextOffset) != offset)
+        return "index record " + std::to_string(i) + " points elsewhere";
       if (offset != 0xFFFFFFFFu && (offset >= txt.size() || txt.find('\0', offset) == std::string::npos))
         return "the text of record " + std::to_string(i) + " is not in the text file";
     }
     return "";
-  }
-
-  bool KilledRun(const char* call, int n) const {
-    const std::string trace = dir_.HostPath("STRACE.TXT");
-    std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", std::string("trace=") + call,
-                                     "-e", std::string("inject=") + call + ":signal=KILL:when=" + std::to_string(n),
-                                     dir_.HostPath("TX/tarnix"), "/U"};
-    RunProgram(argv, Environment(kFileAreasDate, {"RA=C:\\RA"}), {}, dir_.Host());
-    const std::string text = dir_.Exists("STRACE.TXT") ? dir_.ReadFile("STRACE.TXT") : "";
-    return text.find("killed by SIGKILL") != std::string::npos;
   }
 };
 
@@ -102,7 +94,7 @@ TEST_P(FileAreaKill, EveryListIsOldOrNewAndTheNextRunFinishes) {
   int kills = 0, completed = 0;
   for (int n = 1; n <= kMostCalls; ++n) {
     Reset();
-    if (!KilledRun(call, n)) break;
+    if (!KilledUpdate(call, n, kFileAreasDate, {"RA=C:\\RA"})) break;
     ++kills;
     // A list that did not exist may have been made empty before it was written.
     for (const auto& [path, content] : Contents()) {

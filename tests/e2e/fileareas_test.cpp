@@ -75,7 +75,7 @@ TEST_F(FileAreas, TheRemoteAccessAreaOfTheBoardDirectoryIsRewritten) {
   ASSERT_EQ(headers.size(), 4u);
   ASSERT_EQ(index.size(), 4u);
   std::vector<std::string> names;
-  for (const std::string& h : headers) names.push_back(TextAt(h, 0));
+  for (const std::string& h : headers) names.push_back(ParseHeader(h).Name);
   EXPECT_THAT(names, ElementsAre("NODELIST.Z22", "README.TXT", "NODEDIFF.Z29", "NODELIST.Z29"));
 
   // Kept records keep every byte but the description offset, and their text
@@ -84,28 +84,29 @@ TEST_F(FileAreas, TheRemoteAccessAreaOfTheBoardDirectoryIsRewritten) {
   EXPECT_EQ(headers[0], z22);
   EXPECT_EQ(std::string(texts.c_str()), "the day 122 list");
   EXPECT_EQ(headers[1], HeaderRecord("README.TXT", -1, ""));
-  EXPECT_EQ(Get32(index[0], 17), 0x434AA02Au);  // the keyword NODELIST
+  EXPECT_EQ(ParseIndex(index[0]).KeywordCrcs[0], 0x434AA02Au);  // the keyword NODELIST
   EXPECT_EQ(index[0], IndexRecord(headers[0]));
   EXPECT_EQ(index[1], IndexRecord(headers[1]));
-  EXPECT_EQ(Get32(index[1], 37), 0xFFFFFFFFu);
+  EXPECT_EQ(ParseIndex(index[1]).TextOffset, -1);
 
   // New records: the template's text, the file's size and stamp, the FREE
   // attribute, no keywords.
   for (size_t i : {2u, 3u}) {
-    const std::string& h = headers[i];
-    const uint32_t offset = Get32(h, 170);
+    const RaHeader h = ParseHeader(headers[i]);
+    const RaIndex x = ParseIndex(index[i]);
+    const auto offset = static_cast<uint32_t>(h.TextOffset);
     ASSERT_LT(offset, texts.size()) << i;
     const std::string text = texts.c_str() + offset;
     EXPECT_EQ(text, i == 2 ? "FidoNet editfile for day 129 (ZIP)" : "FidoNet nodelist for day 129 (ZIP)");
-    EXPECT_EQ(Get32(h, 13), dir_.ReadFile("FIDO/BBS/" + names[i]).size());
-    EXPECT_THAT(TextAt(h, 21), HasSubstr("Tarnix"));
-    EXPECT_EQ(Get32(h, 57), Get32(h, 61));
-    EXPECT_NE(Get32(h, 57), 0u);
-    EXPECT_EQ(static_cast<uint8_t>(h[71]), 4);
-    EXPECT_EQ(TextAt(index[i], 0), names[i]);
-    EXPECT_EQ(Get32(index[i], 13), Get32(h, 57));
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(Get32(index[i], 17 + 4 * k), 0u);
-    EXPECT_EQ(Get32(index[i], 37), offset);
+    EXPECT_EQ(h.Size, dir_.ReadFile("FIDO/BBS/" + names[i]).size());
+    EXPECT_THAT(h.Uploader, HasSubstr("Tarnix"));
+    EXPECT_EQ(h.UploadDate, h.FileDate);
+    EXPECT_NE(h.UploadDate, 0u);
+    EXPECT_EQ(h.Attributes, 4);
+    EXPECT_EQ(PrefixedText(index[i], 0), names[i]);
+    EXPECT_EQ(x.UploadDate, h.UploadDate);
+    for (uint32_t crc : x.KeywordCrcs) EXPECT_EQ(crc, 0u);
+    EXPECT_EQ(static_cast<uint32_t>(x.TextOffset), offset);
   }
   // An area whose directory had no jobs is not touched.
   EXPECT_EQ(dir_.ReadFile("RA/FDB/HDR/FDB3.HDR"), otherArea);

@@ -89,6 +89,17 @@ RunResult UpdateTree::Update(const std::vector<std::string>& args, const std::st
   return RunProgram(argv, Environment(date, extra), {}, dir_.Host());
 }
 
+bool UpdateTree::KilledUpdate(const char* call, int n, const std::string& date,
+                              const std::vector<std::string>& extra) const {
+  const std::string trace = dir_.HostPath("STRACE.TXT");
+  std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", std::string("trace=") + call,
+                                   "-e", std::string("inject=") + call + ":signal=KILL:when=" + std::to_string(n),
+                                   dir_.HostPath("TX/tarnix"), "/U"};
+  RunProgram(argv, Environment(date, extra), {}, dir_.Host());
+  const std::string text = dir_.Exists("STRACE.TXT") ? dir_.ReadFile("STRACE.TXT") : "";
+  return text.find("killed by SIGKILL") != std::string::npos;
+}
+
 std::vector<std::string> UpdateTree::DirNames(const std::string& relative) const {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir_.HostPath(relative).c_str())) {

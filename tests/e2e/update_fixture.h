@@ -11,6 +11,17 @@
 
 namespace txtest {
 
+// The definition the weekly-update tests run: the FidoNet nodelist with its
+// nodediffs, packed as ZIP for the board, two generations of lists and one
+// of nodediffs kept.
+inline constexpr char kWeeklyDefinition[] =
+    "DEFARCHIVER Z\n"
+    "ARCHIVENODE\n"
+    "KEEPNODE 2\n"
+    "KEEPDIFF 1\n"
+    "UPDATE FidoNet NODELIST NODEDIFF\n"
+    "NODELIST 7 NODELIST\n";
+
 class UpdateTree : public TarnixTree {
  protected:
   UpdateTree();
@@ -29,6 +40,10 @@ class UpdateTree : public TarnixTree {
   RunResult Update(const std::vector<std::string>& args, const std::string& date = "2014-05-16 12:00:00",
                    const std::vector<std::string>& extra = {}) const;
   std::vector<std::string> Environment(const std::string& date, const std::vector<std::string>& extra = {}) const;
+  // `tarnix /U` on `date`, killed by strace at the n-th call of the system
+  // call `call` in any of its processes; false when the run made fewer such
+  // calls (and so was not killed).
+  bool KilledUpdate(const char* call, int n, const std::string& date, const std::vector<std::string>& extra = {}) const;
   std::vector<std::string> DirNames(const std::string& relative) const;
 
   // GEN/NODELIST.122 (the real list), .129 and .136 with NODEDIFF.129 and

@@ -22,13 +22,7 @@ constexpr int kMostCalls = 600;
 class UpdateKill : public UpdateTree, public ::testing::WithParamInterface<const char*> {
  protected:
   UpdateKill() {
-    Configure(
-        "DEFARCHIVER Z\n"
-        "ARCHIVENODE\n"
-        "KEEPNODE 2\n"
-        "KEEPDIFF 1\n"
-        "UPDATE FidoNet NODELIST NODEDIFF\n"
-        "NODELIST 7 NODELIST\n");
+    Configure(kWeeklyDefinition);
     dir_.MakeDirs("PRISTINE/INBOUND");
     dir_.MakeDirs("PRISTINE/BBS");
     dir_.WriteFile("PRISTINE/NODELIST.122", Gen("NODELIST.122"));
@@ -75,16 +69,6 @@ class UpdateKill : public UpdateTree, public ::testing::WithParamInterface<const
     }
     return numbers;
   }
-
-  bool KilledRun(const char* call, int n) const {
-    const std::string trace = dir_.HostPath("STRACE.TXT");
-    std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", std::string("trace=") + call,
-                                     "-e", std::string("inject=") + call + ":signal=KILL:when=" + std::to_string(n),
-                                     dir_.HostPath("TX/tarnix"), "/U"};
-    RunResult r = RunProgram(argv, Environment("2014-05-16 12:00:00"), {}, dir_.Host());
-    const std::string text = dir_.Exists("STRACE.TXT") ? dir_.ReadFile("STRACE.TXT") : "";
-    return text.find("killed by SIGKILL") != std::string::npos;
-  }
 };
 
 TEST_P(UpdateKill, TheNextRunAfterAKillGivesTheNewList) {
@@ -104,7 +88,7 @@ TEST_P(UpdateKill, TheNextRunAfterAKillGivesTheNewList) {
   int kills = 0, refiled = 0;
   for (int n : numbers) {
     Reset();
-    if (!KilledRun(call, n)) {
+    if (!KilledUpdate(call, n, "2014-05-16 12:00:00")) {
       if (std::string(call) == "openat") continue;
       break;
     }

@@ -17,13 +17,7 @@ using ::testing::Not;
 class UpdateWeeks : public UpdateTree {
  protected:
   UpdateWeeks() {
-    Configure(
-        "DEFARCHIVER Z\n"
-        "ARCHIVENODE\n"
-        "KEEPNODE 2\n"
-        "KEEPDIFF 1\n"
-        "UPDATE FidoNet NODELIST NODEDIFF\n"
-        "NODELIST 7 NODELIST\n");
+    Configure(kWeeklyDefinition);
     dir_.WriteFile("FIDO/NODELIST/NODELIST.122", Gen("NODELIST.122"));
     // Last week's archive and an older one in the board directory.
     dir_.WriteFile("FIDO/BBS/NODELIST.Z22", ReadTestData("real/NODELIST.Z22"));

@@ -1,5 +1,4 @@
-// Remote Access files for the tests, written and read field by field from
-// their layout, and a scratch tree with a Remote Access 2.50 installation:
+// A scratch tree with a Remote Access 2.50 installation:
 // C:\RA\CONFIG.RA, C:\RA\FILES.RA, the file database in C:\RA\FDB\ and one
 // file area in C:\FILES\.
 #pragma once
@@ -19,46 +18,11 @@
 #include "runcontrol/run_context.h"
 #include "runcontrol/runstate.h"
 #include "runcontrol/status_screen.h"
+#include "tests/support/ra_layout.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/scratch.h"
 
 namespace txtest {
-
-// CONFIG.RA: the version and the two directories; `size` other than 6331
-// makes a damaged one.
-std::string ConfigRa(uint16_t version, std::string_view systemDir, std::string_view fdbDir, size_t size = 6331);
-// One FILES.RA record.
-std::string AreaRecordBytes(uint16_t number, std::string_view name, std::string_view dir);
-
-// The named fields of a header record.
-struct RaHeader {
-  std::string Name;
-  uint32_t Size = 0;
-  std::string Uploader;
-  uint32_t UploadDate = 0, FileDate = 0, DownloadDate = 0;
-  uint8_t Attributes = 0;
-  std::array<std::string, 5> Keywords;
-  int32_t TextOffset = -1;
-};
-// A header record whose unnamed bytes (and the unused room of its text
-// fields) hold a pattern of `seed`, so that a test sees whether they are kept.
-std::string HeaderBytes(const RaHeader& header, uint8_t seed);
-RaHeader ParseHeader(std::string_view record);
-// The bytes that no named field covers.
-std::string UnnamedBytes(std::string_view record);
-
-struct RaIndex {
-  std::string NameField;  // the 13 bytes
-  uint32_t UploadDate = 0;
-  std::array<uint32_t, 5> KeywordCrcs{};
-  int32_t TextOffset = 0;
-};
-RaIndex ParseIndex(std::string_view record);
-
-// The records of a file of fixed records (a short piece at the end is left out).
-std::vector<std::string> Records(const std::string& bytes, size_t size);
-// The zero-terminated text at an offset ("" past the end).
-std::string TextAt(const std::string& text, int32_t offset);
 
 class RaTest : public ::testing::Test {
  protected:
